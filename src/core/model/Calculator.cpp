@@ -1,0 +1,220 @@
+#include "core/model/Calculator.h"
+
+#include "core/model/CalcCommon.h"
+#include "core/common/NumberText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kz {
+
+std::optional<long double> CalcInputs::number(const QString& name) const {
+    if (run) {
+        const auto it = run->constFind(name);
+        if (it != run->cend())
+            return it.value();
+    }
+    return parseNumber(texts.value(name));
+}
+
+std::optional<long double> CalcInputs::positive(const QString& name) const {
+    const auto v = number(name);
+    return v && *v > 0 ? v : std::nullopt;
+}
+
+QString filledMessage(const QString& subject) {
+    return u"Введите значение "_s + subject + u'.';
+}
+
+std::optional<QString> positiveMessage(const QString& text, const QString& subject) {
+    if (text.isEmpty())
+        return filledMessage(subject);
+    const auto v = parseNumber(text);
+    if (!v)
+        return u"\""_s + echoedText(text) + u"\" - некорректное значение для "_s + subject + u'.';
+    if (*v <= 0)
+        return u"Значение "_s + subject + u" должно быть больше 0."_s;
+    return std::nullopt;
+}
+
+QString nonPositiveResistivityMessage() {
+    return u"Ошибка. Расчетное удельное сопротивление грунта p = p0 * Кп получается не больше 0. "
+           u"Проверьте удельное сопротивление грунта и коэффициент поправки."_s;
+}
+
+QString nonPositiveResultMessage() {
+    return u"Ошибка. Сопротивление растеканию получается не больше 0. Проверьте исходные данные."_s;
+}
+
+QString diameterMissingMessage() {
+    return u"Введите значение диаметра заземлителя."_s;
+}
+
+Calculator::Calculator(CalculatorDescriptor description) : d_(completeDescriptor(std::move(description))) {}
+
+Calculator::~Calculator() = default;
+
+QMap<QString, QString> Calculator::derive(const CalcInputs&, const QString&) const {
+    return {};
+}
+
+std::optional<CheckFailure> Calculator::check(const CalcInputs& in) const {
+    for (const InputCheck& c : d_.checks) {
+        const QString text = in.text(c.input);
+        if (c.kind == InputCheck::Kind::Filled) {
+            if (text.isEmpty())
+                return CheckFailure{filledMessage(c.subject), c.input};
+        } else if (const auto message = positiveMessage(text, c.subject)) {
+            return CheckFailure{*message, c.input};
+        }
+    }
+    if (d_.soilRangeCheck && d_.soilFrame) {
+        struct Layer {
+            QString p0;
+            double min, max;
+        };
+        QList<Layer> layers{{u"EditRo0"_s, in.pMin, in.pMax}};
+        if (d_.twoLayerSoil)
+            layers << Layer{u"pFrame1.EditRo0"_s, in.lowerPMin, in.lowerPMax};
+        for (const Layer& l : layers) {
+            const auto v = in.number(l.p0);
+            // The range message leaves the focus where it is.
+            if (!v)
+                return CheckFailure{soilRangeMessage(l.min, l.max), {}};
+            if (const auto error = soilRangeError(*v, l.min, l.max))
+                return CheckFailure{*error, {}};
+        }
+    }
+    return checkGeometry(in);
+}
+
+Evaluation Calculator::evaluate(const CalcInputs& in) const {
+    Evaluation e;
+    if (auto failure = check(in)) {
+        e.failure = std::move(failure);
+        return e;
+    }
+    if (d_.soilFrame) {
+        // A coefficient small enough rounds the resistivity away: nothing is computed from it.
+        for (const QString& frame : d_.twoLayerSoil ? QStringList{QString(), u"pFrame1."_s} : QStringList{QString()}) {
+            const auto p0 = in.number(frame + u"EditRo0"_s);
+            const auto kp = in.number(frame + u"EditPKV"_s);
+            if (p0 && kp && !(calculatedResistivity(*p0, *kp) > 0)) {
+                e.failure = CheckFailure{nonPositiveResistivityMessage(), frame + u"EditPKV"_s};
+                return e;
+            }
+        }
+    }
+    const auto r = compute(in, e.shown);
+    if (!r) {
+        e.failure = CheckFailure{noResultMessage(), {}};
+        e.shown.clear();
+        return e;
+    }
+    if (!isShowableResult(*r)) {
+        e.failure = CheckFailure{resultOutOfRangeMessage(), {}};
+        e.shown.clear();
+        return e;
+    }
+    if (!(*r > 0)) {
+        e.failure = CheckFailure{nonPositiveResultMessage(), {}};
+        e.shown.clear();
+        return e;
+    }
+    e.r = r;
+    return complete(in, std::move(e));
+}
+
+Evaluation Calculator::present(const CalcInputs& in, long double r) const {
+    Evaluation e;
+    compute(in, e.shown);
+    e.r = r;
+    return complete(in, std::move(e));
+}
+
+Evaluation Calculator::complete(const CalcInputs& in, Evaluation e) const {
+    e.resultText = resultText(*e.r);
+    CalcInputs after = in;
+    for (auto it = e.shown.cbegin(); it != e.shown.cend(); ++it)
+        after.texts.insert(it.key(), it.value());
+    after.texts.insert(QStringLiteral("EditVS1"), e.resultText);
+    e.order = calcOrder(after);
+    return e;
+}
+
+QMap<QString, QString> Calculator::link(const CalcInputs&, const QString&) const {
+    return {};
+}
+
+QString Calculator::rangeLabel(const CalcInputs&, const QString& label) const {
+    for (const GeometryInput& g : d_.geometry)
+        if (g.rangeName == label)
+            return g.rangeText;
+    return {};
+}
+
+QString Calculator::resultText(long double r) const {
+    return d_.resultMask.isEmpty() ? formatGeneral(r) : formatMask(r, d_.resultMask);
+}
+
+QStringList Calculator::disabledInputs(const CalcInputs&) const {
+    return {};
+}
+
+std::optional<CheckFailure> Calculator::checkGeometry(const CalcInputs&) const {
+    return std::nullopt;
+}
+
+QList<SelectionParameter> Calculator::selectionOffer(const CalcInputs&) const {
+    return d_.selection.parameters;
+}
+
+Calculator::Preparation Calculator::prepareSingleSelection(const CalcInputs&, const SelectionParameter&) const {
+    return {};
+}
+
+bool Calculator::selectionAdmissible(const CalcInputs& in) const {
+    return !checkGeometry(in);
+}
+
+void Calculator::deriveSelectionValues(QMap<QString, long double>&) const {}
+
+void Calculator::selectionValueApplied(const CalcInputs&, const QString&, QMap<QString, long double>&) const {}
+
+namespace {
+// A text that is no number is left to the stepping, which reports it; an empty one stays empty.
+// Binary noise removed: 5,1 − 0,1 is 5, not a hair below it.
+bool withinStepBound(const CalcInputs& in, const QString& input, double step,
+                     const std::optional<double>& bound, int direction) {
+    if (!bound)
+        return true;
+    const auto v = parseNumber(in.text(input));
+    if (!v)
+        return !in.text(input).isEmpty();
+    const long double next = roundTo(*v + direction * step, 10);
+    return direction < 0 ? next >= *bound : next <= *bound;
+}
+} // namespace
+
+bool Calculator::allowStepDown(const CalcInputs& in, const QString& input, double step) const {
+    for (const GeometryInput& g : d_.geometry)
+        if (g.name == input)
+            return withinStepBound(in, input, step, g.stepFloor, -1);
+    return true;
+}
+
+bool Calculator::allowStepUp(const CalcInputs& in, const QString& input, double step) const {
+    for (const GeometryInput& g : d_.geometry)
+        if (g.name == input)
+            return withinStepBound(in, input, step, g.stepCeiling, 1);
+    return true;
+}
+
+QMap<QString, QString> Calculator::userChoice(const CalcInputs&, const QString&) const {
+    return {};
+}
+
+QString Calculator::noResultMessage() const {
+    return resultOutOfRangeMessage();
+}
+
+} // namespace kz
