@@ -18,6 +18,10 @@ std::optional<QString> soilRangeError(long double p0, double pMin, double pMax);
 // Said when a computation overflows for inputs that passed every check.
 QString resultOutOfRangeMessage();
 
+// A rod's or strip's ln(2L/D) falls below 1 for L < e·D/2: R would rise as the electrode grows, so
+// the formula means nothing there. The message names the electrode in the genitive.
+std::optional<QString> stubbyElectrodeError(long double l, long double d, const QString& electrode);
+
 // R equal to Rдоп still counts as usable.
 bool isUsable(long double rPermissible, long double r);
 
