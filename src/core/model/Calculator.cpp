@@ -294,6 +294,18 @@ HistoryLayout Calculator::historyLayout(const CalcInputs&) const {
     return d_.history;
 }
 
+std::optional<field::FieldModel> Calculator::fieldModel(const CalcInputs&) const {
+    return std::nullopt;
+}
+
+std::optional<double> formulaResistivity(const CalcInputs& in, const QString& prefix) {
+    const auto p0 = in.positive(prefix + QStringLiteral("EditRo0"));
+    const auto kp = in.positive(prefix + QStringLiteral("EditPKV"));
+    if (!p0 || !kp)
+        return std::nullopt;
+    return double(calculatedResistivity(*p0, *kp));
+}
+
 int Calculator::selectionKind(const CalcInputs&) const {
     return d_.selection.kindCode;
 }
