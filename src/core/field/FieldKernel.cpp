@@ -69,11 +69,17 @@ Green::Green(const FieldSoil& soil) {
             s.images.clear();
             s.groupStart = {0};
         }
+    for (auto& s : surface_) {
+        s.images.clear();
+        s.groupStart = {0};
+    }
     if (!layered_) {
         ImageSeries& s = series_[0][0];
         addImage(s, 1, 0, c1);
         addImage(s, -1, 0, c1);
         closeGroup(s);
+        addImage(surface_[0], 1, 0, 2 * c1);
+        closeGroup(surface_[0]);
         return;
     }
     const double h = soil.h;
@@ -116,6 +122,18 @@ Green::Green(const FieldSoil& soil) {
         closeGroup(s12);
         addImage(s22, -1, -d, (1 - k * k) * c2 * kn);
         closeGroup(s22);
+    }
+    for (int layer = 0; layer < 2; ++layer) {
+        const ImageSeries& full = series_[0][layer];
+        ImageSeries& surface = surface_[layer];
+        surface.images.clear();
+        surface.groupStart = {0};
+        for (int g = 0; g < full.groups(); ++g) {
+            for (int i = full.groupStart[g]; i < full.groupStart[g + 1]; ++i)
+                if (full.images[i].sigma > 0)
+                    addImage(surface, 1, full.images[i].shift, 2 * full.images[i].weight);
+            closeGroup(surface);
+        }
     }
 }
 
@@ -180,11 +198,11 @@ double averagePotential(const Element& o, Vec a, Vec b, Vec u, double length, do
     return average / length;
 }
 
-double mutualCoefficient(const Element& o, const Element& src, const ImageSeries& series) {
+double mutualCoefficient(const Element& o, const Element& src, const ImageSeries& series, int groupLimit) {
     const double ra = 0.5 * (o.radius + src.radius);
     const double radius2 = ra * ra;
     double sum = 0;
-    const int groups = series.groups();
+    const int groups = std::min(series.groups(), groupLimit);
     for (int g = 0; g < groups; ++g) {
         double groupSum = 0;
         for (int i = series.groupStart[g]; i < series.groupStart[g + 1]; ++i) {
@@ -201,11 +219,11 @@ double mutualCoefficient(const Element& o, const Element& src, const ImageSeries
     return sum;
 }
 
-double pointPotential(Vec p, const Element& src, const ImageSeries& series) {
+double pointPotential(Vec p, const Element& src, const ImageSeries& series, int groupLimit) {
     const double radius2 = src.radius * src.radius;
     const double far2 = 100 * src.length * src.length;
     double sum = 0;
-    const int groups = series.groups();
+    const int groups = std::min(series.groups(), groupLimit);
     for (int g = 0; g < groups; ++g) {
         double groupSum = 0;
         for (int i = series.groupStart[g]; i < series.groupStart[g + 1]; ++i) {
@@ -226,6 +244,96 @@ double pointPotential(Vec p, const Element& src, const ImageSeries& series) {
             break;
     }
     return sum;
+}
+
+ImageTail::ImageTail(const Green& green, const std::vector<double>& observerDepths,
+                     const std::vector<double>& sourceDepths, double longest, double reach,
+                     bool surface) {
+    if (!green.layered() || observerDepths.size() * sourceDepths.size() > 4096)
+        return;
+    const double h = green.boundary();
+    // An image of order n lies at least 2nh − z − s − L from an observer at depth z of a source
+    // whose middle is at depth s; from ten element lengths on it acts as a point (error below 1e-3 of
+    // its own small share). The table's step is a sixteenth of the nearest tail image's distance.
+    const double pointFrom = 10 * longest;
+    const double nearest = pointFrom;
+    const double step = nearest / 16;
+    const std::size_t points = std::size_t(reach / step) + 4;
+    if (points > 100000)
+        return;
+    sourceCount_ = sourceDepths.size();
+    tables_.resize(observerDepths.size() * sourceDepths.size());
+    for (std::size_t o = 0; o < observerDepths.size(); ++o)
+        for (std::size_t s = 0; s < sourceDepths.size(); ++s) {
+            Table& t = tables_[o * sourceCount_ + s];
+            t.observerDepth = observerDepths[o];
+            t.sourceDepth = sourceDepths[s];
+            const int sourceLayer = green.layerOf(t.sourceDepth);
+            t.series = surface ? &green.surfaceSeries(sourceLayer)
+                               : &green.series(green.layerOf(t.observerDepth), sourceLayer);
+            const int first = std::max(
+                1, int(std::ceil((pointFrom + t.observerDepth + t.sourceDepth + longest) / (2 * h))));
+            t.firstGroup = std::min(first, t.series->groups());
+            t.step = step;
+            if (t.firstGroup < t.series->groups()) {
+                t.values.resize(points);
+                for (std::size_t i = 0; i < points; ++i)
+                    t.values[i] = direct(t, double(i) * step);
+            }
+        }
+}
+
+double ImageTail::direct(const Table& t, double r) {
+    const ImageSeries& series = *t.series;
+    double sum = 0;
+    for (int g = t.firstGroup; g < series.groups(); ++g) {
+        double groupSum = 0;
+        for (int i = series.groupStart[g]; i < series.groupStart[g + 1]; ++i) {
+            const Image& im = series.images[i];
+            const double dz = t.observerDepth - (im.sigma * t.sourceDepth + im.shift);
+            groupSum += im.weight / std::sqrt(r * r + dz * dz);
+        }
+        sum += groupSum;
+        if (std::fabs(groupSum) <= 1e-12 * std::fabs(sum))
+            break;
+    }
+    return sum;
+}
+
+double ImageTail::value(int observerClass, int sourceClass, double r) const {
+    if (tables_.empty())
+        return 0;
+    const Table& t = tables_[index(observerClass, sourceClass)];
+    if (t.values.empty())
+        return 0;
+    const double x = r / t.step;
+    const std::size_t i = std::size_t(x);
+    if (i + 2 >= t.values.size())
+        return direct(t, r);
+    // Catmull-Rom; the tail is even in r, so the point before 0 mirrors the one after it.
+    const double f = x - double(i);
+    const double p0 = t.values[i == 0 ? 1 : i - 1], p1 = t.values[i], p2 = t.values[i + 1], p3 = t.values[i + 2];
+    return p1 + 0.5 * f * (p2 - p0 + f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)));
+}
+
+DepthClasses classifyDepths(const std::vector<double>& depths) {
+    DepthClasses out;
+    out.classOf.reserve(depths.size());
+    std::vector<std::pair<double, int>> sorted;
+    for (double d : depths) {
+        int found = -1;
+        // Few distinct depths in a real device: a binary search over the sorted ones.
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair{d - 1e-9, -1});
+        if (it != sorted.end() && std::fabs(it->first - d) <= 1e-9)
+            found = it->second;
+        if (found < 0) {
+            found = int(out.depths.size());
+            out.depths.push_back(d);
+            sorted.insert(it, {d, found});
+        }
+        out.classOf.push_back(found);
+    }
+    return out;
 }
 
 double segmentDistance(Vec p1, Vec q1, Vec p2, Vec q2, double* sOut, double* tOut) {

@@ -58,12 +58,57 @@ public:
     const ImageSeries& series(int observerLayer, int sourceLayer) const {
         return series_[observerLayer][sourceLayer];
     }
+    // The series for an observer on the surface: there the images pair up (depths σs + c and
+    // −σs − c lie equally far), so one of each pair with twice the weight.
+    const ImageSeries& surfaceSeries(int sourceLayer) const { return surface_[sourceLayer]; }
 
 private:
     bool layered_ = false;
     double h_ = 0;
     ImageSeries series_[2][2];
+    ImageSeries surface_[2];
 };
+
+// The far part of a two-layer image series, tabulated. Images of order n and above lie farther than
+// 10 element lengths below any observer: they act as points at the element's middle, and their sum
+// is a smooth function of the horizontal distance for each pair of depths (observer, source) that
+// occurs. This takes the hundreds of far images out of every kernel evaluation.
+class ImageTail {
+public:
+    ImageTail() = default;
+    // observerDepths and sourceDepths: the distinct depths of observers and of the sources' middles;
+    // longest: the longest element; reach: the largest horizontal distance tabulated (farther ones
+    // are summed directly); surface: observers on the surface, with the surface series.
+    ImageTail(const Green& green, const std::vector<double>& observerDepths, const std::vector<double>& sourceDepths,
+              double longest, double reach, bool surface);
+    // Groups summed directly before the tail for the pair of depth classes; the series' full
+    // length when there is no tail.
+    int directGroups(int observerClass, int sourceClass) const {
+        return tables_.empty() ? 1 << 30 : tables_[index(observerClass, sourceClass)].firstGroup;
+    }
+    // The tail's potential (with the weights) at a horizontal distance r.
+    double value(int observerClass, int sourceClass, double r) const;
+
+private:
+    struct Table {
+        int firstGroup = 1 << 30;
+        double observerDepth = 0, sourceDepth = 0;
+        const ImageSeries* series = nullptr;
+        double step = 1;
+        std::vector<double> values;
+    };
+    std::size_t index(int o, int s) const { return std::size_t(o) * sourceCount_ + std::size_t(s); }
+    static double direct(const Table& t, double r);
+    std::vector<Table> tables_;
+    std::size_t sourceCount_ = 0;
+};
+
+// Distinct values (to 1e-9 m) and each item's class.
+struct DepthClasses {
+    std::vector<double> depths;
+    std::vector<int> classOf;
+};
+DepthClasses classifyDepths(const std::vector<double>& depths);
 
 // Bound on the image orders summed (|k| near 1 needs hundreds).
 constexpr int maxImageOrder = 4000;
@@ -82,10 +127,12 @@ double averagePotential(const Element& observer, Vec a, Vec b, Vec u, double len
 
 // Σ over the images of the source element of the weight times the averaged potential over the
 // observer: the entry of the Galerkin matrix (Ом).
-double mutualCoefficient(const Element& observer, const Element& source, const ImageSeries& series);
+// groups: how many groups to sum (the rest is the tail's).
+double mutualCoefficient(const Element& observer, const Element& source, const ImageSeries& series,
+                         int groups = 1 << 30);
 
 // The potential at a point P per ampere leaving the source element, summed over its images (В/А).
-double pointPotential(Vec p, const Element& source, const ImageSeries& series);
+double pointPotential(Vec p, const Element& source, const ImageSeries& series, int groups = 1 << 30);
 
 // Closest distance between two segments and the parameters (0..1) of the closest points.
 double segmentDistance(Vec p1, Vec q1, Vec p2, Vec q2, double* s, double* t);

@@ -1,6 +1,7 @@
 #include "core/field/FieldSolver.h"
 
 #include "core/field/FieldKernel.h"
+#include "core/field/SurfaceField.h"
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
@@ -151,6 +152,11 @@ std::vector<Element> elementsAt(const std::vector<Piece>& pieces, int level, con
     return elements;
 }
 
+inline double horizontalDistance(Vec a, Vec b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -163,6 +169,17 @@ bool solveLevel(const std::vector<Element>& elements, const Green& green, const 
                 Eigen::VectorXd& currents, double* assemblySeconds, double* solveSeconds, QString* failure) {
     const int n = int(elements.size());
     auto start = std::chrono::steady_clock::now();
+    std::vector<double> middles;
+    double longest = 0, lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+    for (const Element& e : elements) {
+        middles.push_back(e.mid.z);
+        longest = std::max(longest, e.length);
+        lowX = std::min(lowX, e.mid.x), highX = std::max(highX, e.mid.x);
+        lowY = std::min(lowY, e.mid.y), highY = std::max(highY, e.mid.y);
+    }
+    const DepthClasses classes = classifyDepths(middles);
+    const ImageTail tail(green, classes.depths, classes.depths, longest,
+                         std::hypot(highX - lowX, highY - lowY), false);
     Eigen::MatrixXd matrix;
     auto assemble = [&]() -> bool {
         matrix.resize(n, n);
@@ -177,10 +194,14 @@ bool solveLevel(const std::vector<Element>& elements, const Green& green, const 
                 continue;
             }
             const Element& observer = elements[std::size_t(i)];
+            const int oc = classes.classOf[std::size_t(i)];
             double* column = matrix.col(i).data();
             for (int j = i; j < n; ++j) {
                 const Element& source = elements[std::size_t(j)];
-                column[j] = mutualCoefficient(observer, source, green.series(observer.layer, source.layer));
+                const int sc = classes.classOf[std::size_t(j)];
+                column[j] = mutualCoefficient(observer, source, green.series(observer.layer, source.layer),
+                                              tail.directGroups(oc, sc)) +
+                            tail.value(oc, sc, horizontalDistance(source.mid, observer.mid));
             }
         }
         return !stopped;
@@ -357,14 +378,7 @@ FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& so
 }
 
 double surfacePotentialPerAmpere(const FieldSolution& solution, double x, double y) {
-    const Green green(solution.soil);
-    double potential = 0;
-    for (const FieldElement& fe : solution.elements) {
-        const Element e = makeElement(toVec(fe.a), toVec(fe.b), fe.radius, fe.conductor,
-                                      green.layerOf((fe.a.z + fe.b.z) / 2));
-        potential += fe.current * pointPotential({x, y, 0}, e, green.series(0, e.layer));
-    }
-    return potential * solution.R;
+    return SurfaceField(solution).potentialPerAmpere({x, y});
 }
 
 } // namespace kz::field

@@ -110,16 +110,56 @@ SurfaceField::SurfaceField(const FieldSolution& solution) : green_(solution.soil
         ends << QPointF(fe.a.x, fe.a.y) << QPointF(fe.b.x, fe.b.y);
     }
     outline_ = convexHull(ends);
+    std::vector<double> middles;
+    double longest = 0;
+    for (const Element& e : elements_) {
+        middles.push_back(e.mid.z);
+        longest = std::max(longest, e.length);
+    }
+    const DepthClasses classes = classifyDepths(middles);
+    // Tabulated as far as a map of the device and three times its size around it reaches.
+    const QRectF area = mapArea();
+    const double reach = 4 * std::hypot(area.width(), area.height()) + 100;
+    tail_ = ImageTail(green_, {0.0}, classes.depths, longest, reach, true);
+    // The images summed directly, flat: the map evaluates them millions of times.
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        const Element& e = elements_[k];
+        const int depthClass = classes.classOf[k];
+        const ImageSeries& series = green_.surfaceSeries(e.layer);
+        const int groups = std::min(series.groups(), tail_.directGroups(0, depthClass));
+        for (int i = series.groupStart[0]; i < series.groupStart[groups]; ++i) {
+            const Image& im = series.images[std::size_t(i)];
+            Source s;
+            s.mid = {e.mid.x, e.mid.y, im.sigma * e.mid.z + im.shift};
+            s.a = {e.a.x, e.a.y, im.sigma * e.a.z + im.shift};
+            s.u = {e.u.x, e.u.y, im.sigma * e.u.z};
+            s.length = e.length;
+            s.radius2 = e.radius * e.radius;
+            s.far2 = 100 * e.length * e.length;
+            s.weight = im.weight * currents_[k];
+            sources_.push_back(s);
+        }
+        if (tail_.directGroups(0, depthClass) < series.groups())
+            tails_.push_back({e.mid.x, e.mid.y, currents_[k], depthClass});
+    }
 }
 
-double SurfaceField::potential(Vec p) const {
+double SurfaceField::potentialPerAmpere(QPointF p) const {
+    const Vec at{p.x(), p.y(), 0};
     double sum = 0;
-    for (std::size_t k = 0; k < elements_.size(); ++k)
-        sum += currents_[k] * pointPotential(p, elements_[k], green_.series(0, elements_[k].layer));
+    for (const Source& s : sources_) {
+        const Vec d = s.mid - at;
+        const double dist2 = dot(d, d);
+        // Beyond ten lengths the line acts as a point (error below 1e-3 of its share).
+        sum += dist2 > s.far2 ? s.weight / std::sqrt(dist2 + s.radius2)
+                              : s.weight * lineIntegral(at, s.a, s.u, s.length, s.radius2) / s.length;
+    }
+    for (const TailSource& t : tails_) {
+        const double dx = t.x - at.x, dy = t.y - at.y;
+        sum += t.current * tail_.value(0, t.depthClass, std::sqrt(dx * dx + dy * dy));
+    }
     return sum;
 }
-
-double SurfaceField::potentialPerAmpere(QPointF p) const { return potential({p.x(), p.y(), 0}); }
 
 double SurfaceField::stepPerAmpere(QPointF p) const {
     // The difference over a metre is largest along the potential's slope at the middle.

@@ -58,10 +58,22 @@ public:
     SafetyMaxima maxima(double current) const;
 
 private:
-    double potential(kernel::Vec p) const;
+    // One image of an element's current, summed directly.
+    struct Source {
+        kernel::Vec mid, a, u;
+        double length, radius2, far2, weight;
+    };
+    // An element's far images, tabulated.
+    struct TailSource {
+        double x, y, current;
+        int depthClass;
+    };
 
     kernel::Green green_;
     std::vector<kernel::Element> elements_;
+    kernel::ImageTail tail_;
+    std::vector<Source> sources_;
+    std::vector<TailSource> tails_;
     std::vector<double> currents_; // А per ampere of total current
     double R_ = 0;
     QList<QPointF> outline_;
