@@ -1,7 +1,9 @@
+#include "core/batch/FieldCase.h"
 #include "core/field/FieldKernel.h"
 #include "core/field/FieldSolver.h"
 #include "core/field/SurfaceField.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 #include <cmath>
 
@@ -57,6 +59,8 @@ private slots:
     void badInput_data();
     void badInput();
     void memoryGuard();
+    void batchCase_data();
+    void batchCase();
 };
 
 void TestFieldSolver::closedForms_data() {
@@ -244,6 +248,55 @@ void TestFieldSolver::memoryGuard() {
     QVERIFY(!s.ok());
     QVERIFY2(s.failure.contains(u"Система из 40 элементов"_s) && s.failure.contains(u"увеличьте длину элемента"_s),
              qPrintable(s.failure));
+}
+
+void TestFieldSolver::batchCase_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<double>("reference"); // R, Ом; 0: the case is refused
+    QTest::addColumn<QString>("error");
+    // Sunde's buried wire again, typed as a user would: 100/(π·20)·(ln(40/√(2·0,005·0,5)) − 1)
+    // = 8,496 Ом; d = 0,01 is the diameter.
+    const QByteArray wire = R"("conductors": [["-10", "0", "0,5", "10", "0", "0,5", "0,01"]])";
+    QTest::newRow("buried wire") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
+                                        R"(, "current": "1000", "touchLimit": "400", "stepLimit": "600"})"
+                                 << 8.496 << QString();
+    QTest::newRow("text in a number cell")
+        << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "десять", "0", "0,5", "0,01"]]})")
+        << 0.0 << u"Проводник 1, x2: «десять» — не число."_s;
+    QTest::newRow("no current") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire + R"(, "current": "0"})"
+                                << 0.0 << u"Ток замыкания на землю Iз (current) должен быть больше нуля."_s;
+    QTest::newRow("negative limit") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
+                                           R"(, "current": "10", "stepLimit": "-5"})"
+                                    << 0.0 << u"Допустимое напряжение шага (stepLimit) должно быть больше нуля."_s;
+    QTest::newRow("soil layer text")
+        << R"({"calculator": "field", "soil": {"rho1": "300", "rho2": "1OO", "h": "2"}, )" + wire + "}" << 0.0
+        << u"Удельное сопротивление нижнего слоя (soil.rho2): «1OO» — не число."_s;
+    QTest::newRow("short row") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5"]]})")
+                               << 0.0 << u"Проводник 1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s;
+    QTest::newRow("engine's check") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "0", "0", "0,5", "0,01"]]})")
+                                    << 0.0 << u"Проводник 1: длина равна нулю (начало и конец совпадают)."_s;
+}
+
+void TestFieldSolver::batchCase() {
+    QFETCH(QByteArray, json);
+    QFETCH(double, reference);
+    QFETCH(QString, error);
+    kz::CaseResult result;
+    kz::runFieldCase(QJsonDocument::fromJson(json).object(), result);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.ran, reference > 0);
+    if (reference == 0)
+        return;
+    const QJsonObject field = result.toJson().value(u"field"_s).toObject();
+    QVERIFY(relative(field.value(u"R"_s).toDouble(), reference) < 0.03);
+    QCOMPARE(field.value(u"GPR"_s).toDouble(), 1000 * field.value(u"R"_s).toDouble());
+    for (const QString& key : {u"touchMax"_s, u"touchMaxOutside"_s, u"stepMax"_s})
+        QVERIFY(field.value(key).toDouble() > 0 && field.value(key).toDouble() < field.value(u"GPR"_s).toDouble());
+    QCOMPARE(field.value(u"touchAt"_s).toArray().size(), 2);
+    QVERIFY(field.value(u"elements"_s).toInt() > 0);
+    QVERIFY(field.value(u"change"_s).toDouble() < 0.005);
+    // The verdicts against the permissible values close the messages.
+    QVERIFY(result.messages.last().startsWith(u"Напряжение шага"_s));
 }
 
 QTEST_GUILESS_MAIN(TestFieldSolver)
