@@ -1,5 +1,6 @@
 #include "core/batch/CaseRunner.h"
 
+#include "core/batch/FieldCase.h"
 #include "core/calculators/CalculatorList.h"
 
 #include <QDir>
@@ -85,6 +86,10 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
     };
     result.calculator = c.value(u"calculator"_s).toString();
     result.name = c.value(u"name"_s);
+    if (result.calculator == u"field"_s) {
+        runFieldCase(c, result);
+        return result;
+    }
     const Calculator* calculator = findCalculator(result.calculator);
     if (!calculator)
         return refuse(u"неизвестный калькулятор \""_s + result.calculator + u"\""_s);
@@ -225,6 +230,8 @@ QJsonObject CaseResult::toJson() const {
         o.insert(u"reportError"_s, reportError);
     if (!warnings.isEmpty())
         o.insert(u"warnings"_s, QJsonArray::fromStringList(warnings));
+    if (!field.isEmpty())
+        o.insert(u"field"_s, field);
     return o;
 }
 

@@ -29,6 +29,8 @@ struct CaseResult {
     QString reportError;
     // Conditions of the formula that hold only weakly: the result stands, approximate.
     QStringList warnings;
+    // The field solution's figures (R, GPR, maxima and their places) of a "field" case.
+    QJsonObject field;
 
     QJsonObject toJson() const;
 };
