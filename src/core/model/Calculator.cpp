@@ -158,9 +158,11 @@ Evaluation Calculator::complete(const CalcInputs& in, Evaluation e) const {
 
 void writeReport(const CalculatorDescriptor& d, ReportBuilder& w, const ReportSource& s) {
     d.report(w, s);
-    if (s.warnings.isEmpty())
+    if (s.warnings.isEmpty() && s.fieldCheck.isEmpty())
         return;
     w.setAlignment(ReportParagraph::Alignment::Left);
+    if (!s.fieldCheck.isEmpty())
+        w.WordText(s.fieldCheck + reportCr);
     for (const QString& warning : s.warnings)
         w.WordText(u"Примечание. "_s + warning + reportCr);
 }
