@@ -135,7 +135,8 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
     result.warnings = session.warnings();
     result.said = true;
     result.ran = true;
-    if (fieldCheck_ && session.hasResult()) {
+    // A worked case asks for the check with "field": true.
+    if ((fieldCheck_ || c.value(u"field"_s).toBool()) && session.hasResult()) {
         const FieldCheckResult check = runFieldCheck(session);
         result.field = fieldCheckJson(check);
         if (const auto warning = fieldCheckWarning(check))
