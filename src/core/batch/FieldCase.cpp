@@ -1,10 +1,12 @@
 #include "core/batch/FieldCase.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/field/FieldSolver.h"
 #include "core/field/SurfaceField.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +82,34 @@ std::optional<QList<field::Conductor>> readConductors(const QJsonValue& value, Q
     return out;
 }
 
+// The engine numbers the conductors of the expanded device; those that came from a group are
+// named by it as well, since the case has no row of theirs.
+QString withGroupNames(QString message, const field::FieldDevice& device, qsizetype loose) {
+    static const QRegularExpression numbers(u"(?<=Проводник |Проводники | и )(\\d+)"_s);
+    QList<std::pair<qsizetype, int>> ends; // last conductor number of each group
+    qsizetype count = loose;
+    for (int g = 0; g < device.groups.size(); ++g) {
+        count += field::expandGroup(device.groups[g]).size();
+        ends.append({count, g});
+    }
+    QString out;
+    qsizetype from = 0;
+    for (auto it = numbers.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype n = m.captured(1).toLongLong();
+        out += message.mid(from, m.capturedEnd(1) - from);
+        from = m.capturedEnd(1);
+        if (n <= loose)
+            continue;
+        for (const auto& [last, g] : ends)
+            if (n <= last) {
+                out += u" (группа %1, %2)"_s.arg(g + 1).arg(field::groupKindName(device.groups[g].kind));
+                break;
+            }
+    }
+    return out + message.mid(from);
+}
+
 QJsonArray place(QPointF p) { return {p.x(), p.y()}; }
 
 QString shown(double value) { return formatGeneral(roundTo(value, 3)); }
@@ -94,11 +124,29 @@ void runFieldCase(const QJsonObject& c, CaseResult& result) {
     auto conductors = readConductors(c.value(u"conductors"_s), &result.error);
     if (!conductors)
         return;
-    if (c.contains(u"groups"_s) && !c.value(u"groups"_s).toArray().isEmpty()) {
-        result.error = u"группы проводников (groups) пакетный режим пока не раскрывает: задайте их проводниками "
-                       u"(conductors)."_s;
-        return;
+    field::FieldDevice device;
+    device.conductors = *conductors;
+    if (c.contains(u"groups"_s)) {
+        if (!c.value(u"groups"_s).isArray()) {
+            result.error = u"groups: нужен массив групп {\"kind\": …}."_s;
+            return;
+        }
+        const QJsonArray groups = c.value(u"groups"_s).toArray();
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const field::GroupReading reading = field::groupFromJson(groups[i].toObject(), int(i + 1));
+            if (!reading.group) {
+                result.error = reading.error;
+                return;
+            }
+            device.groups.append(*reading.group);
+        }
+        if (const auto fault = field::checkDevice(device)) {
+            result.error = *fault;
+            return;
+        }
     }
+    const qsizetype loose = conductors->size();
+    *conductors = field::expandDevice(device);
     if (conductors->isEmpty()) {
         result.error = u"Нет ни одного проводника: задайте conductors или groups."_s;
         return;
@@ -128,7 +176,7 @@ void runFieldCase(const QJsonObject& c, CaseResult& result) {
 
     const field::FieldSolution solution = field::solveField(*conductors, *soil);
     if (!solution.ok()) {
-        result.error = solution.failure;
+        result.error = withGroupNames(solution.failure, device, loose);
         return;
     }
     result.ran = true;
