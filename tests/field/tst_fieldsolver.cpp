@@ -264,13 +264,13 @@ void TestFieldSolver::batchCase_data() {
         << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "десять", "0", "0,5", "0,01"]]})")
         << 0.0 << u"Проводник 1, x2: «десять» — не число."_s;
     QTest::newRow("no current") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire + R"(, "current": "0"})"
-                                << 0.0 << u"Ток замыкания на землю Iз (current) должен быть больше нуля."_s;
+                                << 0.0 << u"Ток замыкания на землю Iз (current): нужно значение больше нуля."_s;
     QTest::newRow("negative limit") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
                                            R"(, "current": "10", "stepLimit": "-5"})"
-                                    << 0.0 << u"Допустимое напряжение шага (stepLimit) должно быть больше нуля."_s;
+                                    << 0.0 << u"Допустимое напряжение шага (stepLimit): нужно значение больше нуля."_s;
     QTest::newRow("soil layer text")
         << R"({"calculator": "field", "soil": {"rho1": "300", "rho2": "1OO", "h": "2"}, )" + wire + "}" << 0.0
-        << u"Удельное сопротивление нижнего слоя (soil.rho2): «1OO» — не число."_s;
+        << u"Удельное сопротивление нижнего слоя (rho2): «1OO» — не число."_s;
     QTest::newRow("short row") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5"]]})")
                                << 0.0 << u"Проводник 1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s;
     // Dwight's surface rod as a group: L = 3, d = 0,016: 33,49 Ом (see closedForms).
