@@ -38,10 +38,11 @@ QList<Conductor> substationGrid(double side, int lines, double depth, int rods, 
     return out;
 }
 
-void run(const char* title, const QList<Conductor>& device, const FieldSoil& soil, bool withMap) {
+void run(const char* title, const QList<Conductor>& device, const FieldSoil& soil, bool withMap,
+         const FieldOptions& options = {}) {
     QElapsedTimer total;
     total.start();
-    const FieldSolution s = solveField(device, soil);
+    const FieldSolution s = solveField(device, soil, options);
     const double solveTotal = total.nsecsElapsed() / 1e9;
     if (!s.ok()) {
         std::printf("%s: %s\n", title, qPrintable(s.failure));
@@ -78,5 +79,11 @@ int main(int argc, char** argv) {
         FieldSoil::twoLayer(300, 100, 6.096), true);
     run("200 x 200 m, 21 x 21 conductors, uniform 100 Ohm m", substationGrid(200, 21, 0.5, 0, 0),
         FieldSoil::uniform(100), true);
+    // The same at a fixed size of about 3 500 elements, one solve.
+    FieldOptions fixed;
+    fixed.maxElementLength = 2.5;
+    fixed.maxRefinements = 0;
+    run("200 x 200 m, 21 x 21 conductors, uniform, elements of 2,5 m, no refinement",
+        substationGrid(200, 21, 0.5, 0, 0), FieldSoil::uniform(100), false, fixed);
     return 0;
 }

@@ -264,15 +264,27 @@ void TestFieldSolver::batchCase_data() {
         << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "десять", "0", "0,5", "0,01"]]})")
         << 0.0 << u"Проводник 1, x2: «десять» — не число."_s;
     QTest::newRow("no current") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire + R"(, "current": "0"})"
-                                << 0.0 << u"Ток замыкания на землю Iз (current) должен быть больше нуля."_s;
+                                << 0.0 << u"Ток замыкания на землю Iз (current): нужно значение больше нуля."_s;
     QTest::newRow("negative limit") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
                                            R"(, "current": "10", "stepLimit": "-5"})"
-                                    << 0.0 << u"Допустимое напряжение шага (stepLimit) должно быть больше нуля."_s;
+                                    << 0.0 << u"Допустимое напряжение шага (stepLimit): нужно значение больше нуля."_s;
     QTest::newRow("soil layer text")
         << R"({"calculator": "field", "soil": {"rho1": "300", "rho2": "1OO", "h": "2"}, )" + wire + "}" << 0.0
-        << u"Удельное сопротивление нижнего слоя (soil.rho2): «1OO» — не число."_s;
+        << u"Удельное сопротивление нижнего слоя (rho2): «1OO» — не число."_s;
     QTest::newRow("short row") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5"]]})")
                                << 0.0 << u"Проводник 1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s;
+    // Dwight's surface rod as a group: L = 3, d = 0,016: 33,49 Ом (see closedForms).
+    QTest::newRow("rod group") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "current": "1000", )"
+                                             R"("groups": [{"kind": "rod", "x": "0", "y": "0", "z": "0", "L": "3", "d": "0,016"}]})")
+                               << 33.49 << QString();
+    QTest::newRow("group without a kind")
+        << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "groups": [{"x": "0"}]})") << 0.0
+        << u"Группа 1: не задан вид группы (kind)."_s;
+    // A strip group lying along the loose wire: the message names the group of conductor 2.
+    QTest::newRow("conductor of a group named")
+        << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
+               R"(, "groups": [{"kind": "strip", "x1": "-5", "y1": "0", "x2": "5", "y2": "0", "z": "0,5", "d": "0,01"}]})"
+        << 0.0 << u"Проводники 1 и 2 (группа 1, "_s;
     QTest::newRow("engine's check") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "0", "0", "0,5", "0,01"]]})")
                                     << 0.0 << u"Проводник 1: длина равна нулю (начало и конец совпадают)."_s;
 }
@@ -283,7 +295,10 @@ void TestFieldSolver::batchCase() {
     QFETCH(QString, error);
     kz::CaseResult result;
     kz::runFieldCase(QJsonDocument::fromJson(json).object(), result);
-    QCOMPARE(result.error, error);
+    if (error.endsWith(u", "_s))
+        QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
+    else
+        QCOMPARE(result.error, error);
     QCOMPARE(result.ran, reference > 0);
     if (reference == 0)
         return;
@@ -296,7 +311,8 @@ void TestFieldSolver::batchCase() {
     QVERIFY(field.value(u"elements"_s).toInt() > 0);
     QVERIFY(field.value(u"change"_s).toDouble() < 0.005);
     // The verdicts against the permissible values close the messages.
-    QVERIFY(result.messages.last().startsWith(u"Напряжение шага"_s));
+    if (json.contains("stepLimit"))
+        QVERIFY(result.messages.last().startsWith(u"Напряжение шага"_s));
 }
 
 QTEST_GUILESS_MAIN(TestFieldSolver)

@@ -1,10 +1,11 @@
 #include "core/batch/FieldCase.h"
 
 #include "core/common/NumberText.h"
-#include "core/field/FieldSolver.h"
-#include "core/field/SurfaceField.h"
+#include "core/field/ConductorGroups.h"
+#include "core/field/FieldCalculation.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -12,72 +13,66 @@ namespace kz {
 
 namespace {
 
-// A number of the case: a text with the decimal comma (or a JSON number). what names the field in
-// the message.
-std::optional<double> readNumber(const QJsonValue& value, const QString& what, QString* error) {
+// A value of the case as the text a user would type: texts as they are, JSON numbers with the
+// decimal comma; anything else stays visible in the message as not a number.
+QString typed(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
     if (value.isDouble())
-        return value.toDouble();
-    double number = 0;
-    if (value.isString() && tryParseNumber(value.toString(), number) && std::isfinite(number))
-        return number;
-    *error = what + u": "_s +
-             (value.isString() ? u"«"_s + echoedText(value.toString()) + u"» — не число"_s : u"нужно число"_s) +
-             u'.';
-    return std::nullopt;
-}
-
-std::optional<field::FieldSoil> readSoil(const QJsonValue& value, QString* error) {
-    if (!value.isObject()) {
-        *error = u"soil: нужен объект {\"rho\": …} или {\"rho1\": …, \"rho2\": …, \"h\": …}."_s;
-        return std::nullopt;
-    }
-    const QJsonObject soil = value.toObject();
-    if (soil.contains(u"rho"_s)) {
-        const auto rho = readNumber(soil.value(u"rho"_s), u"Удельное сопротивление грунта (soil.rho)"_s, error);
-        return rho ? std::optional(field::FieldSoil::uniform(*rho)) : std::nullopt;
-    }
-    const auto rho1 = readNumber(soil.value(u"rho1"_s), u"Удельное сопротивление верхнего слоя (soil.rho1)"_s, error);
-    if (!rho1)
-        return std::nullopt;
-    const auto rho2 = readNumber(soil.value(u"rho2"_s), u"Удельное сопротивление нижнего слоя (soil.rho2)"_s, error);
-    if (!rho2)
-        return std::nullopt;
-    const auto h = readNumber(soil.value(u"h"_s), u"Толщина верхнего слоя (soil.h)"_s, error);
-    if (!h)
-        return std::nullopt;
-    if (!(*h > 0)) {
-        *error = u"Толщина верхнего слоя (soil.h) должна быть больше нуля."_s;
-        return std::nullopt;
-    }
-    return field::FieldSoil::twoLayer(*rho1, *rho2, *h);
-}
-
-std::optional<QList<field::Conductor>> readConductors(const QJsonValue& value, QString* error) {
-    QList<field::Conductor> out;
+        return formatGeneral(value.toDouble());
     if (value.isUndefined())
-        return out;
-    if (!value.isArray()) {
+        return {};
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// The case's fields as the calculation takes them; false with the error of a field of the wrong shape.
+bool readInputs(const QJsonObject& c, field::FieldInputs& in, QString* error) {
+    const QJsonValue soil = c.value(u"soil"_s);
+    if (!soil.isObject()) {
+        *error = u"soil: нужен объект {\"rho\": …} или {\"rho1\": …, \"rho2\": …, \"h\": …}."_s;
+        return false;
+    }
+    const QJsonObject s = soil.toObject();
+    in.twoLayer = !s.contains(u"rho"_s);
+    in.rho = typed(s.value(u"rho"_s));
+    in.rho1 = typed(s.value(u"rho1"_s));
+    in.rho2 = typed(s.value(u"rho2"_s));
+    in.h = typed(s.value(u"h"_s));
+    const QJsonValue conductors = c.value(u"conductors"_s);
+    if (!conductors.isUndefined() && !conductors.isArray()) {
         *error = u"conductors: нужен массив строк [x1, y1, z1, x2, y2, z2, d]."_s;
-        return std::nullopt;
+        return false;
     }
-    static const QStringList names{u"x1"_s, u"y1"_s, u"z1"_s, u"x2"_s, u"y2"_s, u"z2"_s, u"d"_s};
-    const QJsonArray rows = value.toArray();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QJsonArray row = rows[i].toArray();
-        if (!rows[i].isArray() || row.size() != names.size()) {
-            *error = u"Проводник %1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s.arg(i + 1);
-            return std::nullopt;
-        }
-        double v[7];
-        for (int k = 0; k < 7; ++k) {
-            const auto number = readNumber(row[k], u"Проводник %1, %2"_s.arg(i + 1).arg(names[k]), error);
-            if (!number)
-                return std::nullopt;
-            v[k] = *number;
-        }
-        out.append({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, v[6] / 2});
+    for (const QJsonValue& row : conductors.toArray()) {
+        QStringList texts;
+        for (const QJsonValue& cell : row.toArray())
+            texts << typed(cell);
+        in.conductors << texts;
     }
-    return out;
+    const QJsonValue groups = c.value(u"groups"_s);
+    if (!groups.isUndefined() && !groups.isArray()) {
+        *error = u"groups: нужен массив групп {\"kind\": …}."_s;
+        return false;
+    }
+    const QJsonArray list = groups.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const field::GroupReading reading = field::groupFromJson(list[i].toObject(), int(i + 1));
+        if (!reading.group) {
+            *error = reading.error;
+            return false;
+        }
+        in.groups << *reading.group;
+    }
+    in.current = typed(c.value(u"current"_s));
+    in.touchLimit = typed(c.value(u"touchLimit"_s));
+    in.stepLimit = typed(c.value(u"stepLimit"_s));
+    // A number given as an empty text is a field left empty by mistake, not one left out.
+    for (const char* key : {"current", "touchLimit", "stepLimit"})
+        if (c.contains(QLatin1StringView(key)) && typed(c.value(QLatin1StringView(key))).trimmed().isEmpty()) {
+            *error = QLatin1StringView(key) + u": не задано."_s;
+            return false;
+        }
+    return true;
 }
 
 QJsonArray place(QPointF p) { return {p.x(), p.y()}; }
@@ -88,90 +83,33 @@ QString shown(double value) { return formatGeneral(roundTo(value, 3)); }
 
 void runFieldCase(const QJsonObject& c, CaseResult& result) {
     result.said = true;
-    const auto soil = readSoil(c.value(u"soil"_s), &result.error);
-    if (!soil)
+    field::FieldInputs inputs;
+    if (!readInputs(c, inputs, &result.error))
         return;
-    auto conductors = readConductors(c.value(u"conductors"_s), &result.error);
-    if (!conductors)
-        return;
-    if (c.contains(u"groups"_s) && !c.value(u"groups"_s).toArray().isEmpty()) {
-        result.error = u"группы проводников (groups) пакетный режим пока не раскрывает: задайте их проводниками "
-                       u"(conductors)."_s;
-        return;
-    }
-    if (conductors->isEmpty()) {
-        result.error = u"Нет ни одного проводника: задайте conductors или groups."_s;
-        return;
-    }
-    std::optional<double> current, touchLimit, stepLimit;
-    if (c.contains(u"current"_s)) {
-        current = readNumber(c.value(u"current"_s), u"Ток замыкания на землю Iз (current)"_s, &result.error);
-        if (!current)
-            return;
-        if (!(*current > 0)) {
-            result.error = u"Ток замыкания на землю Iз (current) должен быть больше нуля."_s;
-            return;
-        }
-    }
-    for (auto [key, name, limit] : {std::tuple{u"touchLimit"_s, u"Допустимое напряжение прикосновения"_s, &touchLimit},
-                                    std::tuple{u"stepLimit"_s, u"Допустимое напряжение шага"_s, &stepLimit}}) {
-        if (!c.contains(key))
-            continue;
-        *limit = readNumber(c.value(key), name + u" ("_s + key + u')', &result.error);
-        if (!*limit)
-            return;
-        if (!(**limit > 0)) {
-            result.error = name + u" ("_s + key + u") должно быть больше нуля."_s;
-            return;
-        }
-    }
-
-    const field::FieldSolution solution = field::solveField(*conductors, *soil);
-    if (!solution.ok()) {
-        result.error = solution.failure;
+    const field::FieldOutcome outcome = field::calculateField(inputs);
+    if (!outcome.ok()) {
+        result.error = outcome.error;
         return;
     }
     result.ran = true;
-    QJsonObject out{{u"R"_s, solution.R}, {u"elements"_s, solution.elementCount}, {u"change"_s, solution.change}};
-    result.outputs.append({u"R"_s, shown(solution.R)});
-    result.messages << u"Сопротивление заземлителя R = %1 Ом (%2 элементов, изменение R при последнем уточнении "
-                       u"%3 %)."_s.arg(shown(solution.R))
-                           .arg(solution.elementCount)
-                           .arg(formatGeneral(roundTo(100 * solution.change, 3)));
-    if (!solution.notice.isEmpty())
-        result.warnings << solution.notice;
-    if (current) {
-        const field::SurfaceField surface(solution);
-        const field::SafetyMaxima m = surface.maxima(*current);
-        out.insert(u"GPR"_s, m.gpr);
-        out.insert(u"touchMax"_s, m.touchMax);
-        out.insert(u"touchAt"_s, place(m.touchAt));
-        out.insert(u"touchMaxOutside"_s, m.touchMaxOutside);
-        out.insert(u"touchOutsideAt"_s, place(m.touchOutsideAt));
-        out.insert(u"stepMax"_s, m.stepMax);
-        out.insert(u"stepAt"_s, place(m.stepAt));
-        result.outputs.append({u"GPR"_s, shown(m.gpr)});
-        result.outputs.append({u"touchMax"_s, shown(m.touchMax)});
-        result.outputs.append({u"touchMaxOutside"_s, shown(m.touchMaxOutside)});
-        result.outputs.append({u"stepMax"_s, shown(m.stepMax)});
-        const auto at = [](QPointF p) { return u"(%1; %2) м"_s.arg(shown(p.x()), shown(p.y())); };
-        result.messages << u"Потенциал заземлителя при Iз = %1 А: %2 В."_s.arg(shown(*current), shown(m.gpr));
-        result.messages << u"Наибольшее напряжение прикосновения в контуре заземлителя %1 В в точке %2; "
-                           u"в полосе 1 м за контуром %3 В в точке %4."_s.arg(shown(m.touchMax), at(m.touchAt),
-                                                                           shown(m.touchMaxOutside),
-                                                                           at(m.touchOutsideAt));
-        result.messages << u"Наибольшее напряжение шага %1 В в точке %2."_s.arg(shown(m.stepMax), at(m.stepAt));
-        const double touchWorst = std::max(m.touchMax, m.touchMaxOutside);
-        if (touchLimit)
-            result.messages << (touchWorst > *touchLimit
-                                    ? u"Напряжение прикосновения %1 В больше допустимого %2 В."_s
-                                    : u"Напряжение прикосновения %1 В не больше допустимого %2 В."_s)
-                                   .arg(shown(touchWorst), shown(*touchLimit));
-        if (stepLimit)
-            result.messages << (m.stepMax > *stepLimit ? u"Напряжение шага %1 В больше допустимого %2 В."_s
-                                                       : u"Напряжение шага %1 В не больше допустимого %2 В."_s)
-                                   .arg(shown(m.stepMax), shown(*stepLimit));
+    const field::FieldSolution& s = outcome.solution;
+    QJsonObject out{{u"R"_s, s.R}, {u"elements"_s, s.elementCount}, {u"change"_s, s.change}};
+    result.outputs.append({u"R"_s, shown(s.R)});
+    if (const auto& m = outcome.maxima) {
+        out.insert(u"GPR"_s, m->gpr);
+        out.insert(u"touchMax"_s, m->touchMax);
+        out.insert(u"touchAt"_s, place(m->touchAt));
+        out.insert(u"touchMaxOutside"_s, m->touchMaxOutside);
+        out.insert(u"touchOutsideAt"_s, place(m->touchOutsideAt));
+        out.insert(u"stepMax"_s, m->stepMax);
+        out.insert(u"stepAt"_s, place(m->stepAt));
+        result.outputs.append({u"GPR"_s, shown(m->gpr)});
+        result.outputs.append({u"touchMax"_s, shown(m->touchMax)});
+        result.outputs.append({u"touchMaxOutside"_s, shown(m->touchMaxOutside)});
+        result.outputs.append({u"stepMax"_s, shown(m->stepMax)});
     }
+    result.messages = outcome.messages;
+    result.warnings = outcome.warnings;
     result.field = out;
 }
 

@@ -37,7 +37,17 @@ CalculatorRegistry::CalculatorRegistry() {
                        d.kindCode,
                        {}});
     }
+    // The field solution has a window of its own, beside the complex devices.
+    items_.append({fieldWindowClass,
+                   fieldWindowCaption(),
+                   fieldWindowCaption(),
+                   {u"Расчеты"_s, submenuCaption(MenuGroup::ComplexDevices)},
+                   fieldWindowHelpContext,
+                   0,
+                   {}});
 }
+
+QString fieldWindowCaption() { return u"Заземлитель произвольной конфигурации (численный расчет)"_s; }
 
 const CalculatorInfo* CalculatorRegistry::find(const QString& className) const {
     for (const auto& i : items_)

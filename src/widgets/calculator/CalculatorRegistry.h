@@ -45,6 +45,11 @@ private:
     QList<CalculatorInfo> items_;
 };
 
+// The window of the field solution: not a handbook calculator, listed among the complex devices.
+inline const QString fieldWindowClass = QStringLiteral("TFieldFm");
+constexpr int fieldWindowHelpContext = 70;
+QString fieldWindowCaption();
+
 // Registers the factories of every calculator built so far.
 void registerBuiltCalculators(CalculatorRegistry& registry);
 

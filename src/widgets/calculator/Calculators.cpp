@@ -3,6 +3,7 @@
 #include "core/model/Calculator.h"
 #include "core/calculators/CalculatorList.h"
 #include "widgets/calculator/CalculatorWindow.h"
+#include "widgets/field/FieldWindow.h"
 
 namespace kz {
 
@@ -14,6 +15,8 @@ void registerBuiltCalculators(CalculatorRegistry& registry) {
                             [c](CalculatorEnvironment& env, QWidget* parent) -> QDialog* {
                                 return new CalculatorWindow(*c, env.data, parent);
                             });
+    registry.setFactory(fieldWindowClass,
+                        [](CalculatorEnvironment&, QWidget* parent) -> QDialog* { return new FieldWindow(parent); });
 }
 
 } // namespace kz

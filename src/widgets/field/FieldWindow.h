@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/field/FieldSession.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace kz {
+
+class FieldPlanView;
+
+// "Заземлитель произвольной конфигурации (численный расчет)": the conductors and groups of a device,
+// the soil, the fault current and the permissible voltages; R, the maxima and the map of the
+// surface. A view of its FieldSession.
+class FieldWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FieldWindow(QWidget* parent = nullptr);
+    field::FieldSession& session() { return session_; }
+
+private:
+    void showSession();
+    void showConductors();
+    void showGroups();
+    void showResult();
+
+    field::FieldSession session_;
+    QCheckBox* twoLayer_;
+    QList<std::pair<QString, QLineEdit*>> edits_;
+    QTableWidget* conductors_;
+    QListWidget* groups_;
+    QComboBox* groupKind_;
+    QLineEdit* result_;
+    QPlainTextEdit* order_;
+    QComboBox* mapKind_;
+    FieldPlanView* plan_;
+    bool showing_ = false;
+};
+
+} // namespace kz
