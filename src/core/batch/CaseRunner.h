@@ -3,6 +3,7 @@
 #include "core/session/CalculatorSession.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -36,6 +37,28 @@ struct CaseResult {
 // The message of a case whose texts held invalid characters, replaced before it ran.
 QString invalidTextMessage();
 
+// The results as indented JSON text, written as each comes: the same bytes Qt's document writer
+// gives for the whole array, without ever holding it. Written in chunks; a write that fails is
+// remembered and nothing more is written.
+class ResultsWriter {
+public:
+    explicit ResultsWriter(QIODevice& out);
+    void write(const QJsonObject& result);
+    // The closing bracket, and everything flushed; false when any write failed.
+    bool finish();
+    // A write failed for want of room on the device.
+    bool deviceFull() const { return full_; }
+
+private:
+    void flush();
+
+    QIODevice& out_;
+    QByteArray pending_;
+    bool first_ = true;
+    bool failed_ = false;
+    bool full_ = false;
+};
+
 class CaseRunner {
 public:
     explicit CaseRunner(const FrameData& data);
@@ -46,7 +69,14 @@ public:
     // Each computed case's report is written there as "<case name>.docx"; empty: none.
     void setReports(const QString& dir, ReportWriter writer);
 
-    // One result per case; allRan is false when any case could not be run.
+    // Every case read from cases, one at a time, its result handed on as soon as it is computed:
+    // neither the cases nor the results are ever held all at once. Malformed JSON anywhere is one
+    // error result and no case runs. False when any case could not be run.
+    using EachResult = std::function<void(const CaseResult&)>;
+    bool run(QIODevice& cases, const EachResult& each);
+    // The results written to out as indented JSON text (ResultsWriter); false when a write failed.
+    bool run(QIODevice& cases, QIODevice& out, bool* allRan, bool* deviceFull = nullptr);
+    // One result per case, held; allRan is false when any case could not be run.
     QJsonArray run(const QByteArray& json, bool* allRan);
     // The same results as indented JSON text.
     QByteArray runToText(const QByteArray& json, bool* allRan);
@@ -55,7 +85,9 @@ public:
     int failedReports() const { return failedReports_; }
 
 private:
-    template <typename Each> bool runAll(const QByteArray& json, Each&& each);
+    // The cases as one document: for input the reader does not split (or that is malformed, for
+    // the parser's own message).
+    bool runDocument(const QByteArray& json, const EachResult& each);
     void writeReport(const CalculatorSession& session, const QString& caseName, CaseResult& result);
     QString freeReportPath(const QString& base);
 

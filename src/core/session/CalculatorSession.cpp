@@ -458,14 +458,18 @@ CalculatorSession::Edit CalculatorSession::press(const QString& name, bool down)
 }
 
 CalculatorSession::Edit CalculatorSession::edit(const QString& name, const QJsonValue& value, bool byUser) {
-    const ShownTexts before = outputs();
     Edit done;
     done.taken = set(name, value, &done.error, byUser);
+    return done;
+}
+
+QStringList CalculatorSession::changedSince(const ShownTexts& before) const {
+    QStringList changed;
     const ShownTexts after = outputs();
     for (qsizetype i = 0; i < after.size(); ++i)
         if (i >= before.size() || before[i] != after[i])
-            done.changed << after[i].first;
-    return done;
+            changed << after[i].first;
+    return changed;
 }
 
 void CalculatorSession::say(const QString& message) {

@@ -139,12 +139,11 @@ public:
     // with the change handling of the window; false with the reason.
     bool set(const QString& name, const QJsonValue& value, QString* error);
 
-    // What an edit did: whether the text was taken (else the reason) and the names of the shown
-    // texts it changed, as outputs() names them.
+    // What an edit did: whether the text was taken, else the reason. What it changed is asked
+    // for apart (changedSince), by a caller that kept the outputs from before.
     struct Edit {
         bool taken = false;
         QString error;
-        QStringList changed;
     };
     // Sets an input by its batch name as the user's edit (byUser: a linked input follows it) or the
     // program's, with the change handling of the window.
@@ -164,6 +163,8 @@ public:
     // of their names.
     using ShownTexts = QList<std::pair<QString, QString>>;
     ShownTexts outputs() const;
+    // The names of the shown texts that differ from those of before (outputs() taken earlier).
+    QStringList changedSince(const ShownTexts& before) const;
     // The messages said since the session opened.
     const QStringList& messages() const { return messages_; }
     bool hasResult() const { return !result_.isEmpty(); }

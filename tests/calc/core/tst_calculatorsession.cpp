@@ -65,25 +65,28 @@ private slots:
         CalculatorSession s = opened();
         QString error;
         QVERIFY(s.set(u"btnLinkParam"_s, true, &error));
+        const CalculatorSession::ShownTexts before = s.outputs();
         const CalculatorSession::Edit done = s.edit(u"EditDiam"_s, u"1"_s, byUser);
         QVERIFY2(done.taken, qPrintable(done.error));
         QCOMPARE(shown(s, u"EditGlub"_s), depth);
-        QCOMPARE(done.changed.contains(u"EditGlub"_s), byUser);
+        QCOMPARE(s.changedSince(before).contains(u"EditGlub"_s), byUser);
     }
 
     // T = 0,5 m: the range of D becomes ( D > 2T = 1 ); the range of T follows D alone.
     void anEditNamesWhatItChanged() {
         CalculatorSession s = opened();
-        const CalculatorSession::Edit done = s.edit(u"EditGlub"_s, u"0,5"_s, true);
-        QVERIFY(done.taken);
-        QVERIFY(done.changed.contains(u"EditGlub"_s));
-        QVERIFY(done.changed.contains(u"lblRangeD"_s));
+        CalculatorSession::ShownTexts before = s.outputs();
+        QVERIFY(s.edit(u"EditGlub"_s, u"0,5"_s, true).taken);
+        const QStringList changed = s.changedSince(before);
+        QVERIFY(changed.contains(u"EditGlub"_s));
+        QVERIFY(changed.contains(u"lblRangeD"_s));
         QCOMPARE(shown(s, u"lblRangeD"_s), u"( D > 1 )"_s);
-        QVERIFY(!done.changed.contains(u"lblRangeT"_s));
+        QVERIFY(!changed.contains(u"lblRangeT"_s));
+        before = s.outputs();
         const CalculatorSession::Edit refused = s.edit(u"EditGlub"_s, u"0.5"_s, true);
         QVERIFY(!refused.taken);
         QVERIFY(!refused.error.isEmpty());
-        QVERIFY(refused.changed.isEmpty());
+        QVERIFY(s.changedSince(before).isEmpty());
     }
 
     // With automatic calculation a failed check reaches the listener, with its input to focus;
