@@ -261,10 +261,13 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
         return refuse(u"поле inputs должно быть объектом JSON: имя поля ввода и его значение"_s);
     auto opened = opened_.find(result.calculator);
     if (opened == opened_.end()) {
-        opened = opened_.emplace(result.calculator, CalculatorSession(*calculator, data_)).first;
-        opened->second.open();
+        CalculatorSession session(*calculator, data_);
+        session.open();
+        auto outputs = std::make_shared<const OpenedOutputs>(session.outputs());
+        opened = opened_.emplace(result.calculator, Opened{std::move(session), std::move(outputs)}).first;
     }
-    CalculatorSession session = opened->second;
+    CalculatorSession session = opened->second.session;
+    result.opened = opened->second.outputs;
 
     // The calculator's own order first (a construction before its size), whatever the order of
     // the keys; the frames' and the toolbar's inputs after them.
@@ -421,6 +424,14 @@ QByteArray CaseRunner::runToText(const QByteArray& json, bool* allRan) {
     return text;
 }
 
+OpenedOutputs::OpenedOutputs(CalculatorSession::ShownTexts shown) : texts(std::move(shown)) {
+    for (const auto& [field, text] : texts)
+        json.insert(field, text);
+    sameOrder = json.size() == texts.size() &&
+                std::equal(texts.cbegin(), texts.cend(), json.keys().cbegin(),
+                           [](const auto& shownText, const QString& key) { return shownText.first == key; });
+}
+
 QJsonObject CaseResult::toJson() const {
     QJsonObject o;
     if (!calculator.isNull())
@@ -431,8 +442,20 @@ QJsonObject CaseResult::toJson() const {
         o.insert(u"error"_s, error);
     if (ran) {
         QJsonObject shown;
-        for (const auto& [field, text] : outputs)
-            shown.insert(field, text);
+        const bool sameFields =
+            opened && opened->sameOrder &&
+            std::equal(outputs.cbegin(), outputs.cend(), opened->texts.cbegin(), opened->texts.cend(),
+                       [](const auto& a, const auto& b) { return a.first == b.first; });
+        if (sameFields) {
+            shown = opened->json;
+            auto at = shown.begin();
+            for (qsizetype i = 0; i < outputs.size(); ++i, ++at)
+                if (outputs[i].second != opened->texts[i].second)
+                    at.value() = outputs[i].second;
+        } else {
+            for (const auto& [field, text] : outputs)
+                shown.insert(field, text);
+        }
         o.insert(u"outputs"_s, shown);
     }
     if (said)

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <functional>
 #include <map>
+#include <memory>
 
 // The batch mode: a JSON array of cases in, a JSON array of results out, every case computed on a
 // calculator session without any window. A case names the calculator ("TDVertFm") and gives input
@@ -16,6 +17,16 @@
 // it would be ambiguous ("pFrame1.EditRo0"). Every case starts from the calculator as it opens; the
 // inputs are set in the calculator's own order whatever the order of the keys.
 namespace kz {
+
+// The texts a calculator shows as it opens, also as the JSON object of a result's outputs. A
+// result's outputs are written over a copy of it, only where they differ: far cheaper than
+// building the object afresh, key by key, for every case.
+struct OpenedOutputs {
+    OpenedOutputs(CalculatorSession::ShownTexts shown);
+    CalculatorSession::ShownTexts texts;
+    QJsonObject json;
+    bool sameOrder = false; // the object's keys in the order of the texts
+};
 
 // What became of one case: an error, or the texts shown and the messages said.
 struct CaseResult {
@@ -30,6 +41,8 @@ struct CaseResult {
     QString reportError;
     // Conditions of the formula that hold only weakly: the result stands, approximate.
     QStringList warnings;
+    // The calculator's outputs as it opened, which outputs is written over; none: built afresh.
+    std::shared_ptr<const OpenedOutputs> opened;
 
     QJsonObject toJson() const;
 };
@@ -99,7 +112,11 @@ private:
     QSet<QString> claimedReports_; // file names given in this run, case-folded
     bool mayHoldLoneSurrogates_ = true;
     // Opening a calculator costs more than a case: each is opened once and copied per case.
-    std::map<QString, CalculatorSession> opened_;
+    struct Opened {
+        CalculatorSession session;
+        std::shared_ptr<const OpenedOutputs> outputs;
+    };
+    std::map<QString, Opened> opened_;
 };
 
 } // namespace kz

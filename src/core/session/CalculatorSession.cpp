@@ -108,7 +108,7 @@ void CalculatorSession::open() {
     layers_.clear();
     result_ = u"0.00"_s;
     order_.clear();
-    warnings_.clear();
+    forgetWarnings();
     messages_.clear();
 
     for (const GeometryInput& g : d_.geometry) {
@@ -785,7 +785,7 @@ void CalculatorSession::forgetResult() {
     result_.clear();
     r_.reset();
     order_.clear();
-    warnings_.clear();
+    forgetWarnings();
     // The window opens with the values it was designed to show.
     if (opening_)
         return;
@@ -954,7 +954,7 @@ void CalculatorSession::soilFrameChanged(int index, bool typeChange) {
     if (!typeChange && bounds && soil.name != soil.last) {
         result_.clear();
         order_.clear();
-        warnings_.clear();
+        forgetWarnings();
         return;
     }
     soil.last = soil.name;
@@ -1257,7 +1257,8 @@ void CalculatorSession::showEvaluation(const Evaluation& e, bool show) {
         }
         result_ = e.resultText;
         order_ = e.order;
-        warnings_ = e.warnings;
+        weak_ = e.weak;
+        warnings_.reset();
         r_ = e.r;
         return;
     }
@@ -1342,6 +1343,17 @@ void CalculatorSession::takeSelectionResult(const QMap<QString, long double>& va
     if (inadmissible || !r)
         return forgetResult();
     showEvaluation(calc_.present(current(), *r), true);
+}
+
+QStringList CalculatorSession::warnings() const {
+    if (!warnings_)
+        warnings_ = calc_.warningTexts(weak_);
+    return *warnings_;
+}
+
+void CalculatorSession::forgetWarnings() {
+    weak_.clear();
+    warnings_.reset();
 }
 
 CalcInputs CalculatorSession::inputs() const {
@@ -1442,9 +1454,9 @@ QList<CalculatorSession::Field> CalculatorSession::shownFields() const {
     }
     fields << Field{d_.resultName, {}, result_};
     if (d_.multiLineOrder)
-        fields << Field{d_.orderMemoName, {}, order_.join(u'\n')};
+        fields << Field{d_.orderMemoName, {}, order().join(u'\n')};
     else
-        fields << Field{u"EditRaschet"_s, {}, order_.join(u' ')};
+        fields << Field{u"EditRaschet"_s, {}, order().join(u' ')};
     const QStringList installationTexts = {installation_.type, installation_.current, installation_.voltage,
                                            installation_.power, installation_.resistivity};
     for (int i = 0; i < installationFields().size(); ++i)
@@ -1512,7 +1524,7 @@ CalculatorSession::ShownTexts CalculatorSession::outputs() const {
 
 ReportSource CalculatorSession::reportSource() const {
     ReportSource source;
-    source.warnings = warnings_;
+    source.warnings = warnings();
     const CalcInputs in = inputs();
     // Frame fields by "frame.field" and, where no other field took it first, by the plain name.
     const auto add = [&source](const QString& frame, const QString& field, const QString& text) {
@@ -1537,7 +1549,7 @@ ReportSource CalculatorSession::reportSource() const {
     add(installationFrameName, u"EditRmax"_s, installation_.permissible);
     source.texts.insert(d_.resultName, result_);
     if (!d_.multiLineOrder)
-        source.texts.insert(u"EditRaschet"_s, order_.join(u' '));
+        source.texts.insert(u"EditRaschet"_s, order().join(u' '));
     // A plain soil field is the upper (or only) frame's.
     for (const Soil& soil : soils_)
         if (soil.setup->prefix.isEmpty())
@@ -1553,7 +1565,7 @@ ReportSource CalculatorSession::reportSource() const {
         }
     }
     if (d_.multiLineOrder)
-        source.texts.insert(d_.orderMemoName, order_.join(u'\n'));
+        source.texts.insert(d_.orderMemoName, order().join(u'\n'));
     source.installation = installation_;
     source.picture = picture_;
     return source;

@@ -134,7 +134,8 @@ public:
     bool toggled(const QString& name) const;
     const InstallationValues& installation() const { return installation_; }
     const QString& result() const { return result_; }
-    const QStringList& order() const { return order_; }
+    // The calculation order, with the warnings last.
+    QStringList order() const { return order_ + warnings(); }
     // Sets an input by its batch name (own inputs plain, frame fields plain or "frame.field"),
     // with the change handling of the window; false with the reason.
     bool set(const QString& name, const QJsonValue& value, QString* error);
@@ -169,7 +170,7 @@ public:
     const QStringList& messages() const { return messages_; }
     bool hasResult() const { return !result_.isEmpty(); }
     // The conditions of the formula that hold only weakly for the result shown.
-    const QStringList& warnings() const { return warnings_; }
+    QStringList warnings() const;
     CalcInputs inputs() const;
     ReportSource reportSource() const;
     // The calculator's answers over the values held now, for a window that shows them: a range
@@ -239,6 +240,7 @@ private:
     void changeTail();
     // The result, its order and the values shown with it emptied (not while opening).
     void forgetResult();
+    void forgetWarnings();
     void soilTypeChosen(int index);
     void soilValueChanged(int index);
     void soilFrameChanged(int index, bool typeChange);
@@ -291,8 +293,10 @@ private:
     bool include_ = false;
     QString result_;
     std::optional<long double> r_;
-    QStringList order_;
-    QStringList warnings_;
+    QStringList order_; // without the warnings
+    // The weakly held conditions of the result; their texts are written when first asked for.
+    QList<WeakRatio> weak_;
+    mutable std::optional<QStringList> warnings_;
     QStringList messages_;
     SessionListener* listener_ = nullptr; // not owned; a copied session has its own say
     // The inputs as the calculator reads them, refreshed in place (current()).
