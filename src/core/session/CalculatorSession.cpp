@@ -463,6 +463,45 @@ CalculatorSession::Edit CalculatorSession::edit(const QString& name, const QJson
     return done;
 }
 
+CalculatorSession::Edit CalculatorSession::assign(const QString& name, const QString& text) {
+    for (const Section& s : std::as_const(sections_))
+        if (s.keys.value(3) == name) {
+            bool ok = false;
+            const int mode = int(text.toDouble(&ok));
+            if (!ok || mode < 0 || mode >= modeButtons().size())
+                return {true, {}};
+            return press(s.setup->name + u'.' + modeButtons()[mode], true);
+        }
+    QString value = text;
+    if (const auto limits = spinLimits_.constFind(name); limits != spinLimits_.cend() && own(name)) {
+        const auto v = parseNumber(text);
+        if (!v)
+            return {};
+        value = QString::number(int(std::clamp<long double>(std::round(*v), limits->first, limits->second)));
+    }
+    return edit(name, value, false);
+}
+
+std::optional<bool> CalculatorSession::verdict() const {
+    if (!r_ || result_.isEmpty() || !installationShown_)
+        return std::nullopt;
+    const auto permissible = keptNumber(installation_.permissible);
+    if (!permissible || !(*permissible > 0))
+        return std::nullopt;
+    return isUsable(*permissible, *r_);
+}
+
+CalculatorSession::Allowed CalculatorSession::allowed() const {
+    const bool filled = std::all_of(d_.requiredInputs.cbegin(), d_.requiredInputs.cend(),
+                                    [this](const QString& name) { return !text(name).isEmpty(); });
+    Allowed a;
+    a.calculate = a.save = a.copy = filled;
+    a.load = filled || !d_.loadNeedsInputs;
+    a.select = filled && !d_.selection.parameters.isEmpty();
+    a.report = hasResult() && bool(d_.report);
+    return a;
+}
+
 QStringList CalculatorSession::changedSince(const ShownTexts& before) const {
     QStringList changed;
     const ShownTexts after = outputs();

@@ -151,6 +151,26 @@ public:
     Edit edit(const QString& name, const QString& text, bool byUser);
     // A button pressed or released by the user: the toolbar's, a size-list mode, a check box.
     Edit press(const QString& name, bool down);
+    // An input as history and paste write it: the program's edit, where a count kept as a number
+    // ("4,0") is rounded into its limits and a size-list mode by its number ("1") presses that
+    // mode's button (a number that is no mode changes nothing).
+    Edit assign(const QString& name, const QString& text);
+
+    // The result against Rдоп: true for R <= Rдоп, the device may be used; none without a result,
+    // a positive Rдоп or the installation shown.
+    std::optional<bool> verdict() const;
+    // The commands the values held now allow: the calculation, saving and copying a set, a
+    // selection run need every required input filled; loading too where the calculator says so;
+    // the report a result.
+    struct Allowed {
+        bool calculate = false;
+        bool save = false;
+        bool load = true;
+        bool copy = false;
+        bool select = false;
+        bool report = false;
+    };
+    Allowed allowed() const;
     // The messages go to the listener from now on (none: collected).
     void setListener(SessionListener* listener) { listener_ = listener; }
     // The position an input is assigned at: the calculator's own order, then the frames' and

@@ -2,6 +2,8 @@
 // edit moves a linked input, and what the session says goes to its listener.
 #include "CalcTestFolder.h"
 #include "core/calculators/plates/BuriedRing.h"
+#include "core/calculators/rods/BuriedRod.h"
+#include "core/calculators/rods/ParallelStrips.h"
 #include "core/rules/PermissibleResistance.h"
 #include "core/session/CalculatorSession.h"
 #include "store/StoredFrameData.h"
@@ -175,6 +177,79 @@ private slots:
         s.setInstallation(v);
         s.linkInstallation();
         QCOMPARE(s.installation().permissible, u"35,00"_s);
+    }
+
+    // D = 4 m, T = 0,7 m: R = 12,41 Ом (12,4064 before rounding), judged against Rдоп while the
+    // installation is shown.
+    void theVerdictIsTheResultAgainstRdop_data() {
+        QTest::addColumn<QString>("permissible");
+        QTest::addColumn<bool>("installationShown");
+        QTest::addColumn<int>("verdict"); // -1: none, 0: R > Rдоп, 1: R <= Rдоп
+        QTest::newRow("R <= Rдоп") << u"12,41"_s << true << 1;
+        QTest::newRow("R > Rдоп") << u"12,4"_s << true << 0;
+        QTest::newRow("Rдоп 0") << u"0"_s << true << -1;
+        QTest::newRow("Rдоп empty") << QString() << true << -1;
+        QTest::newRow("installation hidden") << u"100"_s << false << -1;
+    }
+    void theVerdictIsTheResultAgainstRdop() {
+        QFETCH(QString, permissible);
+        QFETCH(bool, installationShown);
+        QFETCH(int, verdict);
+        CalculatorSession s = opened();
+        s.setDriver(CalculatorSession::Driver::Window);
+        QVERIFY(s.edit(u"EditDiam"_s, u"4"_s, false).taken);
+        QVERIFY(!s.verdict()); // no result yet
+        s.calculate();
+        QCOMPARE(s.result(), u"12,41"_s);
+        QVERIFY(s.edit(u"EditRmax"_s, permissible, true).taken);
+        s.setToggle(u"btnEU"_s, installationShown);
+        QCOMPARE(s.verdict() ? int(*s.verdict()) : -1, verdict);
+    }
+
+    // Calculating, saving, copying and a selection run need every required input; the report a
+    // result.
+    void theCommandsFollowTheRequiredInputsAndTheResult() {
+        CalculatorSession s = opened();
+        s.setDriver(CalculatorSession::Driver::Window);
+        CalculatorSession::Allowed a = s.allowed();
+        QVERIFY(a.calculate && a.save && a.copy && a.select && a.load);
+        QVERIFY(!a.report);
+        QVERIFY(s.edit(u"EditGlub"_s, QString(), true).taken);
+        a = s.allowed();
+        QVERIFY(!a.calculate && !a.save && !a.copy && !a.select);
+        QVERIFY(s.edit(u"EditGlub"_s, u"0,7"_s, true).taken);
+        s.calculate();
+        QVERIFY(s.hasResult());
+        QVERIFY(s.allowed().report);
+    }
+
+    // History and paste write a count kept as a number rounded into its limits, and a size-list
+    // mode by its number; what is no number, or no mode, changes nothing.
+    void assignedTextsAsHistoryKeepsThem_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown"); // "max": the count's upper limit; empty: as it was
+        QTest::newRow("count 4,6") << u"SpinKol"_s << u"4,6"_s << true << u"5"_s;
+        QTest::newRow("count beyond its limit") << u"SpinKol"_s << u"1000"_s << true << u"max"_s;
+        QTest::newRow("count no number") << u"SpinKol"_s << u"abc"_s << false << QString();
+        QTest::newRow("recommended sizes") << u"SizeSetMode"_s << u"1"_s << true << u"1"_s;
+        QTest::newRow("no such mode") << u"SizeSetMode"_s << u"7"_s << true << QString();
+    }
+    void assignedTextsAsHistoryKeepsThem() {
+        QFETCH(QString, input);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        const Calculator& c = input == u"SpinKol"_s ? parallelstrips::calculator() : buriedrod::calculator();
+        CalculatorSession s(c, *frames_);
+        s.setDriver(CalculatorSession::Driver::Window);
+        s.open();
+        const QString before = s.text(input);
+        QCOMPARE(s.assign(input, text).taken, taken);
+        if (shown == u"max"_s)
+            shown = QString::number(s.spinRange(input).second);
+        QCOMPARE(s.text(input), shown.isEmpty() ? before : shown);
     }
 };
 
