@@ -326,6 +326,38 @@ QString CalculatorSession::text(const QString& name) const {
     return current().text(name);
 }
 
+QString CalculatorSession::keptText(const QString& name) const {
+    if (own(name))
+        return ownText(name);
+    if (name == d_.resultName)
+        return result_;
+    return current().text(name);
+}
+
+InputTexts CalculatorSession::keptTexts(const QStringList& names) const {
+    InputTexts texts;
+    for (const QString& name : names)
+        texts.insert(name, keptText(name));
+    return texts;
+}
+
+bool CalculatorSession::isInput(const QString& name) const {
+    if (const GeometryInput* g = own(name))
+        return !g->readOnly;
+    QString error;
+    return resolve(name, &error).target != Target::None;
+}
+
+std::pair<double, double> CalculatorSession::soilRangeOf(const QString& input) const {
+    for (const Soil& soil : soils_)
+        if (!soil.setup->prefix.isEmpty() && input.startsWith(soil.setup->prefix))
+            return {soil.min, soil.max};
+    for (const Soil& soil : soils_)
+        if (soil.setup->prefix.isEmpty())
+            return {soil.min, soil.max};
+    return {0, 0};
+}
+
 QStringList CalculatorSession::items(const QString& name) const {
     return items_.value(name);
 }

@@ -127,6 +127,16 @@ public:
     }
     // The text of an input or field by its batch name.
     QString text(const QString& name) const;
+    // The texts history, the copy buffer and the way back from a selection run keep, by the names
+    // of the calculator's lists (inputOrder, copyInputs, the history fields): the own inputs, the
+    // frames' fields under their prefix, a size-list mode by its number, the result.
+    QString keptText(const QString& name) const;
+    InputTexts keptTexts(const QStringList& names) const;
+    // Whether the user may type into the input (the program fills the others).
+    bool isInput(const QString& name) const;
+    // The resistivity range (min, max) of the soil an input belongs to: the frame whose prefix it
+    // has, else the upper (or only) one; none without a soil frame.
+    std::pair<double, double> soilRangeOf(const QString& input) const;
     // A drop-down list's items and a count's limits.
     QStringList items(const QString& name) const;
     std::pair<int, int> spinRange(const QString& name) const;

@@ -381,7 +381,7 @@ void CalculatorWindow::wireEquivalentResistivity() {
     if (QToolButton* button = ui_.buttons.value(e.button))
         connect(button, &QToolButton::clicked, this, [this] {
             const bool computed = pekvLink_->run(
-                this, [this, size = d_.equivalentResistivity->size] { return parseNumber(inputText(size)); });
+                this, [this, size = d_.equivalentResistivity->size] { return parseNumber(session_->keptText(size)); });
             const QStringList& layers = pekvLink_->lastLayers();
             if (layers.isEmpty())
                 return;
@@ -719,10 +719,7 @@ bool CalculatorWindow::setInputText(const QString& name, const QString& text) {
 }
 
 InputTexts CalculatorWindow::currentInputs(const QStringList& names) const {
-    InputTexts texts;
-    for (const QString& name : names)
-        texts.insert(name, inputText(name));
-    return texts;
+    return session_->keptTexts(names);
 }
 
 void CalculatorWindow::applyInputs(const InputTexts& texts) {
@@ -828,7 +825,7 @@ void CalculatorWindow::filterCoefficientTables(const QString& changedInput) {
         DataTable* table = data_.table(tab->table);
         if (!table)
             continue;
-        const auto value = parseNumber(inputText(changedInput));
+        const auto value = parseNumber(session_->keptText(changedInput));
         table->setFilter(QLatin1Char('[') + tab->filterField + u"]="_s + formatGeneral(value.value_or(0)));
         table->setFiltered(check->isChecked());
     }

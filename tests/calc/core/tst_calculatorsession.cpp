@@ -251,6 +251,24 @@ private slots:
             shown = QString::number(s.spinRange(input).second);
         QCOMPARE(s.text(input), shown.isEmpty() ? before : shown);
     }
+
+    // History, the copy buffer and the way back from a run keep the session's texts by the names of
+    // the calculator's lists; the program's fields are no inputs.
+    void keptTextsAreTheSessionsByTheListsNames() {
+        CalculatorSession s = opened();
+        QVERIFY(s.edit(u"EditDiam"_s, u"4"_s, false).taken);
+        QVERIFY(s.press(u"btnRecMat"_s, true).taken);
+        s.calculate();
+        const InputTexts kept =
+            s.keptTexts({u"EditDiam"_s, u"EditRo0"_s, u"SizeSetMode"_s, u"EditVS1"_s, u"EditRo"_s});
+        QCOMPARE(kept.value(u"EditDiam"_s), u"4"_s);
+        QCOMPARE(kept.value(u"EditRo0"_s), s.soil(0).measured);
+        QCOMPARE(kept.value(u"SizeSetMode"_s), u"1"_s);
+        QCOMPARE(kept.value(u"EditVS1"_s), s.result());
+        QCOMPARE(kept.value(u"EditRo"_s), s.soil(0).calculated);
+        QVERIFY(s.isInput(u"EditDiam"_s) && s.isInput(u"EditRo0"_s));
+        QVERIFY(!s.isInput(u"EditRo"_s) && !s.isInput(u"EditVS1"_s) && !s.isInput(u"EditNothing"_s));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCalculatorSession)
