@@ -4,8 +4,10 @@
 //   kelvorzu2-gallery --strip    strip steel chosen (second diameter row shown)
 //   kelvorzu2-gallery --rform    the permissible-resistance dialog over them
 //   kelvorzu2-gallery --tabs     prints the tab order of the window and of the dialog, then quits
+//   kelvorzu2-gallery --calculator TDVertFm   a calculator's window as the menu opens it
 #include "store/DataModule.h"
 #include "store/StoredFrameData.h"
+#include "widgets/calculator/CalculatorRegistry.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/common/HelpViewer.h"
 #include "widgets/frames/CalculatorToolbar.h"
@@ -34,6 +36,16 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     DataModule data;
     data.openAll(dialogs());
+    if (const qsizetype at = args.indexOf(QStringLiteral("--calculator")); at > 0) {
+        registerBuiltCalculators(CalculatorRegistry::instance());
+        const CalculatorInfo* info = CalculatorRegistry::instance().find(args.value(at + 1));
+        if (!info || !info->factory)
+            return 2;
+        CalculatorEnvironment env{data};
+        QDialog* calculator = info->factory(env, nullptr);
+        calculator->show();
+        return app.exec();
+    }
 
     QDialog window;
     window.setWindowTitle(u"Общие рамки калькулятора"_s);

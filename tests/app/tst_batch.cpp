@@ -4,6 +4,7 @@
 #include "widgets/calculator/CalculatorRegistry.h"
 #include "widgets/common/DialogService.h"
 #include "app/commands/Batch.h"
+#include "store/StoredFrameData.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -241,13 +242,62 @@ private slots:
         QVERIFY(results[1].toObject().value(u"messages"_s).toArray().isEmpty());
     }
 
-    void malformedJsonIsOneClearError() {
+    // The cases are read one at a time and each result written as it comes: the results are those
+    // of the cases parsed as one document, and the text is Qt's for the whole array of them.
+    void streamedResultsAreThoseOfTheWholeDocument_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("no case") << QByteArray(" [ ] ");
+        QTest::newRow("one case") << QByteArray(R"([{"calculator": "TDVertFm", "name": "one"}])");
+        QTest::newRow("brackets, quotes and escapes in strings, blanks between elements")
+            << QByteArray("\r\n[ {\"calculator\": \"TDVertFm\", \"name\": \"a ] } \\\" [,\",\n"
+                          "\"inputs\": {\"EditDlina\": \"3\"}} ,\t{\"calculator\": \"TSferaFrm\"}\n]\n");
+        QTest::newRow("elements that are no object")
+            << QByteArray("[42, \"text\", true, null, [1, [2, {\"a\": \"]\"}]], {\"calculator\": \"TNothing\"}, -1.5e3]");
+    }
+    void streamedResultsAreThoseOfTheWholeDocument() {
+        QFETCH(QByteArray, json);
+        const StoredFrameData frames(*folder_->data);
+        CaseRunner whole(frames);
+        QJsonArray expected;
+        bool expectedAllRan = true;
+        for (const QJsonValue& c : QJsonDocument::fromJson(json).array()) {
+            const CaseResult r = whole.runCase(c);
+            expectedAllRan = expectedAllRan && r.ran;
+            expected.append(r.toJson());
+        }
+        CaseRunner streamed(frames);
+        bool allRan = !expectedAllRan;
+        const QByteArray text = streamed.runToText(json, &allRan);
+        QCOMPARE(allRan, expectedAllRan);
+        QCOMPARE(text, QJsonDocument(expected).toJson(QJsonDocument::Indented));
+    }
+
+    // Malformed JSON anywhere, even after cases that could run, runs none: one error, as the
+    // parser names it for the whole text.
+    void malformedJsonRunsNoCase_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("cut short at the first case") << QByteArray(R"([{"calculator": )");
+        QTest::newRow("a case cut short") << QByteArray(R"([{"calculator": "TDVertFm"}, {"calculator": ])");
+        QTest::newRow("no comma between cases")
+            << QByteArray(R"([{"calculator": "TDVertFm"} {"calculator": "TDVertFm"}])");
+        QTest::newRow("text after the array") << QByteArray(R"([{"calculator": "TDVertFm"}] x)");
+        QTest::newRow("an object, not an array") << QByteArray(R"({"calculator": "TDVertFm"})");
+    }
+    void malformedJsonRunsNoCase() {
+        QFETCH(QByteArray, json);
+        QJsonParseError parseError;
+        const bool isArray = QJsonDocument::fromJson(json, &parseError).isArray();
+        const QString expected = parseError.error != QJsonParseError::NoError
+                                     ? u"ошибка JSON в позиции "_s + QString::number(parseError.offset)
+                                     : u"массив"_s;
+        QVERIFY(!isArray);
         BatchRunner runner(env_->data);
         bool allRan = true;
-        const QJsonArray results = runner.run("[{\"calculator\": ", &allRan);
+        const QJsonArray results = runner.run(json, &allRan);
         QVERIFY(!allRan);
         QCOMPARE(results.size(), 1);
-        QVERIFY(results[0].toObject().value(u"error"_s).toString().startsWith(u"ошибка JSON"_s));
+        const QString error = results[0].toObject().value(u"error"_s).toString();
+        QVERIFY2(error.contains(expected), qPrintable(error));
     }
 
 private:

@@ -64,15 +64,15 @@ int runBatchCommand(const QStringList& arguments, DataModule& data) {
     BatchRunner runner(data);
     runner.setReportDir(reportsPath);
     runner.setFieldCheck(arguments.contains(QStringLiteral("--field")));
-    bool allRan = false;
-    const QByteArray json = runner.runToText(in.readAll(), &allRan);
-    // A write that did not reach the device is a failure: checked after the last byte is flushed.
+    // Each result is written as soon as its case is computed; a write that did not reach the
+    // device is a failure, checked for every chunk and after the last byte is flushed.
     QFile out(outPath);
     const bool opened = outPath.isEmpty() ? out.open(stdout, QIODevice::WriteOnly)
                                           : out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool allRan = false;
+    bool full = false;
+    bool written = opened && runner.run(in, out, &allRan, &full);
     errno = 0;
-    bool written = opened && out.write(json) == json.size() && out.flush();
-    const bool full = errno == ENOSPC;
     out.close();
     written = written && out.error() == QFileDevice::NoError;
     if (!written) {

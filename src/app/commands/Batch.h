@@ -21,7 +21,10 @@ public:
     void setReportDir(const QString& dir);
     void setFieldCheck(bool on) { cases_.setFieldCheck(on); }
     QJsonArray run(const QByteArray& json, bool* allRan) { return cases_.run(json, allRan); }
-    // The results as the command writes them.
+    // The results as the command writes them: each case's as soon as it is computed.
+    bool run(QIODevice& cases, QIODevice& out, bool* allRan, bool* deviceFull) {
+        return cases_.run(cases, out, allRan, deviceFull);
+    }
     QByteArray runToText(const QByteArray& json, bool* allRan) { return cases_.runToText(json, allRan); }
     int failedReports() const { return cases_.failedReports(); }
 

@@ -4,9 +4,13 @@
 #include "core/calculators/CalculatorList.h"
 #include "core/session/FieldCheck.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonDocument>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +62,172 @@ QJsonValue withValidText(const QJsonValue& value, bool* replaced) {
     return value;
 }
 
+// The elements of the JSON array of cases, read from a device one at a time, each as its own
+// bytes for Qt's parser: only the element in hand is held. It only splits, checking no more than
+// where an element ends; anything it cannot split (not an array, a broken structure between the
+// elements) stops it with split() false, and the text is then left to the parser whole.
+class CaseReader {
+public:
+    explicit CaseReader(QIODevice& in) : in_(in) {}
+
+    // The next element; false at the end of the array or where the text cannot be split.
+    bool next(QByteArray* element) {
+        // What was read is dropped now and then, not at every element.
+        if (at_ > (1 << 20)) {
+            buffer_.remove(0, at_);
+            at_ = 0;
+        }
+        if (state_ == State::Start) {
+            if (!skipBlanks() || byte(at_) != '[')
+                return stop();
+            ++at_;
+            state_ = State::First;
+        }
+        if (state_ == State::Done || !skipBlanks())
+            return stop();
+        const int c = byte(at_);
+        if (c == ']') {
+            ++at_;
+            // Only blanks may follow the array.
+            if (skipBlanks())
+                return stop();
+            state_ = State::Done;
+            return false;
+        }
+        if (state_ == State::Following) {
+            if (c != ',')
+                return stop();
+            ++at_;
+            if (!skipBlanks())
+                return stop();
+        }
+        const qsizetype end = elementEnd(at_);
+        if (end < 0)
+            return stop();
+        *element = buffer_.mid(at_, end - at_);
+        at_ = end;
+        state_ = State::Following;
+        return true;
+    }
+    bool split() const { return state_ == State::Done; }
+
+private:
+    enum class State { Start, First, Following, Done, Broken };
+
+    bool stop() {
+        state_ = State::Broken;
+        return false;
+    }
+    // The byte at i, more read as needed; -1 past the end.
+    int byte(qsizetype i) {
+        while (i >= buffer_.size()) {
+            const QByteArray more = in_.read(1 << 16);
+            if (more.isEmpty())
+                return -1;
+            buffer_ += more;
+        }
+        return static_cast<unsigned char>(buffer_.at(i));
+    }
+    // Past JSON's blanks; false at the end of the text.
+    bool skipBlanks() {
+        for (int c = byte(at_); c >= 0; c = byte(++at_))
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return true;
+        return false;
+    }
+    // Where the element starting at from ends; -1 where the text ends first. Keeps to strings
+    // and brackets only: what the element holds is the parser's to judge.
+    qsizetype elementEnd(qsizetype from) {
+        int depth = 0;
+        bool inString = false;
+        for (qsizetype i = from;; ++i) {
+            const int c = byte(i);
+            if (c < 0)
+                return -1;
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+                if (!inString && depth == 0)
+                    return i + 1;
+                continue;
+            }
+            if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return i; // a scalar before the array's end
+                if (--depth == 0)
+                    return i + 1;
+            } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+                return i; // a scalar
+            }
+        }
+    }
+
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    State state_ = State::Start;
+};
+
+// One element parsed alone; nullopt when the parser refuses it.
+std::optional<QJsonValue> parseCase(const QByteArray& element) {
+    QJsonParseError error;
+    if (element.startsWith('{')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(element, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return std::nullopt;
+        return doc.object();
+    }
+    // A document is an object or an array: anything else is parsed as an array of one.
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + element + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
+// Only an escape can hold half of a character pair: the cases are cleaned when one may.
+bool mayHoldLoneSurrogates(const QByteArray& json) {
+    return json.contains("\\ud") || json.contains("\\uD");
+}
+
 } // namespace
+
+ResultsWriter::ResultsWriter(QIODevice& out) : out_(out), pending_("[\n") {}
+
+void ResultsWriter::write(const QJsonObject& result) {
+    // Qt writes an element of an array the same whatever the array holds besides: the array of
+    // this one result, less its brackets, is the result as the whole array's text has it.
+    const QByteArray text = QJsonDocument(QJsonArray{result}).toJson(QJsonDocument::Indented);
+    if (!first_)
+        pending_ += ",\n";
+    first_ = false;
+    pending_.append(text.constData() + 2, text.size() - 5); // "[\n" … "\n]\n"
+    if (pending_.size() >= (1 << 16))
+        flush();
+}
+
+bool ResultsWriter::finish() {
+    pending_ += first_ ? "]\n" : "\n]\n";
+    flush();
+    return !failed_;
+}
+
+void ResultsWriter::flush() {
+    if (!failed_ && !pending_.isEmpty()) {
+        errno = 0;
+        auto* file = qobject_cast<QFileDevice*>(&out_);
+        if (out_.write(pending_) != pending_.size() || (file && !file->flush())) {
+            failed_ = true;
+            full_ = errno == ENOSPC;
+        }
+    }
+    pending_.resize(0);
+}
 
 QString invalidTextMessage() {
     return u"В тексте случая были недопустимые знаки (половины суррогатных пар): они заменены знаком \uFFFD."_s;
@@ -99,10 +268,13 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
         return refuse(u"поле inputs должно быть объектом JSON: имя поля ввода и его значение"_s);
     auto opened = opened_.find(result.calculator);
     if (opened == opened_.end()) {
-        opened = opened_.emplace(result.calculator, CalculatorSession(*calculator, data_)).first;
-        opened->second.open();
+        CalculatorSession session(*calculator, data_);
+        session.open();
+        auto outputs = std::make_shared<const OpenedOutputs>(session.outputs());
+        opened = opened_.emplace(result.calculator, Opened{std::move(session), std::move(outputs)}).first;
     }
-    CalculatorSession session = opened->second;
+    CalculatorSession session = opened->second.session;
+    result.opened = opened->second.outputs;
 
     // The calculator's own order first (a construction before its size), whatever the order of
     // the keys; the frames' and the toolbar's inputs after them.
@@ -184,7 +356,7 @@ void CaseRunner::writeReport(const CalculatorSession& session, const QString& ca
     }
 }
 
-template <typename Each> bool CaseRunner::runAll(const QByteArray& json, Each&& each) {
+bool CaseRunner::runDocument(const QByteArray& json, const EachResult& each) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isArray()) {
@@ -196,8 +368,7 @@ template <typename Each> bool CaseRunner::runAll(const QByteArray& json, Each&& 
         each(r);
         return false;
     }
-    // Only an escape can hold half of a character pair: the cases are cleaned when one may.
-    mayHoldLoneSurrogates_ = json.contains("\\ud") || json.contains("\\uD");
+    mayHoldLoneSurrogates_ = mayHoldLoneSurrogates(json);
     bool allRan = true;
     for (const QJsonValue& v : doc.array()) {
         const CaseResult r = runCase(v);
@@ -207,14 +378,72 @@ template <typename Each> bool CaseRunner::runAll(const QByteArray& json, Each&& 
     return allRan;
 }
 
+bool CaseRunner::run(QIODevice& cases, const EachResult& each) {
+    if (cases.isSequential())
+        return runDocument(cases.readAll(), each);
+    // The whole text is read once through first: malformed JSON anywhere runs no case.
+    const qint64 start = cases.pos();
+    bool wellFormed = true;
+    {
+        CaseReader reader(cases);
+        QByteArray element;
+        while (wellFormed && reader.next(&element))
+            wellFormed = parseCase(element).has_value();
+        wellFormed = wellFormed && reader.split();
+    }
+    if (!cases.seek(start))
+        return false;
+    // What the reader cannot split, the parser reads whole and names the fault.
+    if (!wellFormed)
+        return runDocument(cases.readAll(), each);
+    CaseReader reader(cases);
+    QByteArray element;
+    bool allRan = true;
+    while (reader.next(&element)) {
+        mayHoldLoneSurrogates_ = mayHoldLoneSurrogates(element);
+        const CaseResult r = runCase(*parseCase(element));
+        allRan = allRan && r.ran;
+        each(r);
+    }
+    mayHoldLoneSurrogates_ = true;
+    return allRan;
+}
+
+bool CaseRunner::run(QIODevice& cases, QIODevice& out, bool* allRan, bool* deviceFull) {
+    ResultsWriter writer(out);
+    *allRan = run(cases, [&writer](const CaseResult& r) { writer.write(r.toJson()); });
+    const bool written = writer.finish();
+    if (deviceFull)
+        *deviceFull = writer.deviceFull();
+    return written;
+}
+
 QJsonArray CaseRunner::run(const QByteArray& json, bool* allRan) {
     QJsonArray results;
-    *allRan = runAll(json, [&results](const CaseResult& r) { results.append(r.toJson()); });
+    QBuffer cases;
+    cases.setData(json);
+    cases.open(QIODevice::ReadOnly);
+    *allRan = run(cases, [&results](const CaseResult& r) { results.append(r.toJson()); });
     return results;
 }
 
 QByteArray CaseRunner::runToText(const QByteArray& json, bool* allRan) {
-    return QJsonDocument(run(json, allRan)).toJson(QJsonDocument::Indented);
+    QBuffer cases;
+    cases.setData(json);
+    cases.open(QIODevice::ReadOnly);
+    QByteArray text;
+    QBuffer out(&text);
+    out.open(QIODevice::WriteOnly);
+    run(cases, out, allRan);
+    return text;
+}
+
+OpenedOutputs::OpenedOutputs(CalculatorSession::ShownTexts shown) : texts(std::move(shown)) {
+    for (const auto& [field, text] : texts)
+        json.insert(field, text);
+    sameOrder = json.size() == texts.size() &&
+                std::equal(texts.cbegin(), texts.cend(), json.keys().cbegin(),
+                           [](const auto& shownText, const QString& key) { return shownText.first == key; });
 }
 
 QJsonObject CaseResult::toJson() const {
@@ -227,8 +456,20 @@ QJsonObject CaseResult::toJson() const {
         o.insert(u"error"_s, error);
     if (ran) {
         QJsonObject shown;
-        for (const auto& [field, text] : outputs)
-            shown.insert(field, text);
+        const bool sameFields =
+            opened && opened->sameOrder &&
+            std::equal(outputs.cbegin(), outputs.cend(), opened->texts.cbegin(), opened->texts.cend(),
+                       [](const auto& a, const auto& b) { return a.first == b.first; });
+        if (sameFields) {
+            shown = opened->json;
+            auto at = shown.begin();
+            for (qsizetype i = 0; i < outputs.size(); ++i, ++at)
+                if (outputs[i].second != opened->texts[i].second)
+                    at.value() = outputs[i].second;
+        } else {
+            for (const auto& [field, text] : outputs)
+                shown.insert(field, text);
+        }
         o.insert(u"outputs"_s, shown);
     }
     if (said)

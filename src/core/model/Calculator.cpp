@@ -151,8 +151,7 @@ Evaluation Calculator::complete(const CalcInputs& in, Evaluation e) const {
         after.texts.insert(it.key(), it.value());
     after.texts.insert(QStringLiteral("EditVS1"), e.resultText);
     e.order = calcOrder(after);
-    e.warnings = weakConditionWarnings(after);
-    e.order << e.warnings;
+    e.weak = weakConditions(after);
     return e;
 }
 
@@ -189,18 +188,25 @@ WeakCondition diameterCondition(const QString& condition, const QString& ratioNa
             }};
 }
 
-QStringList Calculator::weakConditionWarnings(const CalcInputs& in) const {
-    QStringList warnings;
-    for (const WeakCondition& c : d_.weakConditions) {
-        const auto ratio = c.ratio(in);
+QList<WeakRatio> Calculator::weakConditions(const CalcInputs& in) const {
+    QList<WeakRatio> weak;
+    for (int i = 0; i < d_.weakConditions.size(); ++i) {
+        const auto ratio = d_.weakConditions[i].ratio(in);
         if (!ratio || !std::isfinite(*ratio) || !(*ratio > 0))
             continue;
         // Judged as shown: a ratio that shows as 10 holds.
-        const long double shown = roundTo(*ratio, 1);
-        if (!(shown < 10))
-            continue;
+        if (const long double shown = roundTo(*ratio, 1); shown < 10)
+            weak.append({i, shown});
+    }
+    return weak;
+}
+
+QStringList Calculator::warningTexts(const QList<WeakRatio>& weak) const {
+    QStringList warnings;
+    for (const WeakRatio& w : weak) {
+        const WeakCondition& c = d_.weakConditions[w.condition];
         warnings << u"Условие применения формулы "_s + c.condition + u" выполняется слабо ("_s + c.ratioName +
-                        u" = "_s + formatGeneral(shown) + u"): результат приближенный."_s;
+                        u" = "_s + formatGeneral(w.shown) + u"): результат приближенный."_s;
     }
     return warnings;
 }

@@ -84,12 +84,20 @@ struct GridCommand {
     QMap<QString, QString> shown;
 };
 
+// A condition of the formula ("X >> Y") that holds only weakly: its index among the
+// description's weakConditions and its ratio as shown.
+struct WeakRatio {
+    int condition = 0;
+    long double shown = 0;
+};
+
 struct Evaluation {
     std::optional<long double> r;
     QString resultText;
-    QStringList order; // the calculation order, a line each, the warnings last
-    // Conditions of the formula that hold only weakly: the result is shown, with these.
-    QStringList warnings;
+    QStringList order; // the calculation order, a line each (the warnings follow it when shown)
+    // Conditions of the formula that hold only weakly: the result is shown, with their warnings,
+    // which are written only when shown (Calculator::warningTexts).
+    QList<WeakRatio> weak;
     // Fields the result sets beside the inputs (the resistivity the formula used).
     QMap<QString, QString> shown;
     std::optional<CheckFailure> failure;
@@ -112,9 +120,10 @@ public:
     std::optional<CheckFailure> check(const CalcInputs& in) const;
     // The checks, the formula, the result text and the calculation order.
     Evaluation evaluate(const CalcInputs& in) const;
-    // "Условие применения формулы … выполняется слабо (…): результат приближенный." for each
-    // ">>" condition whose ratio is below ten.
-    QStringList weakConditionWarnings(const CalcInputs& in) const;
+    // The ">>" conditions whose ratio is below ten, and their warnings: "Условие применения
+    // формулы … выполняется слабо (…): результат приближенный.".
+    QList<WeakRatio> weakConditions(const CalcInputs& in) const;
+    QStringList warningTexts(const QList<WeakRatio>& weak) const;
     // A result known for these inputs (a selection run's) with its texts and calculation order.
     Evaluation present(const CalcInputs& in, long double r) const;
     // With linking on, after the user changed an input: moves the inputs that depend on it.

@@ -108,7 +108,7 @@ void CalculatorSession::open() {
     layers_.clear();
     result_ = u"0.00"_s;
     order_.clear();
-    warnings_.clear();
+    forgetWarnings();
     messages_.clear();
 
     for (const GeometryInput& g : d_.geometry) {
@@ -326,6 +326,38 @@ QString CalculatorSession::text(const QString& name) const {
     return current().text(name);
 }
 
+QString CalculatorSession::keptText(const QString& name) const {
+    if (own(name))
+        return ownText(name);
+    if (name == d_.resultName)
+        return result_;
+    return current().text(name);
+}
+
+InputTexts CalculatorSession::keptTexts(const QStringList& names) const {
+    InputTexts texts;
+    for (const QString& name : names)
+        texts.insert(name, keptText(name));
+    return texts;
+}
+
+bool CalculatorSession::isInput(const QString& name) const {
+    if (const GeometryInput* g = own(name))
+        return !g->readOnly;
+    QString error;
+    return resolve(name, &error).target != Target::None;
+}
+
+std::pair<double, double> CalculatorSession::soilRangeOf(const QString& input) const {
+    for (const Soil& soil : soils_)
+        if (!soil.setup->prefix.isEmpty() && input.startsWith(soil.setup->prefix))
+            return {soil.min, soil.max};
+    for (const Soil& soil : soils_)
+        if (soil.setup->prefix.isEmpty())
+            return {soil.min, soil.max};
+    return {0, 0};
+}
+
 QStringList CalculatorSession::items(const QString& name) const {
     return items_.value(name);
 }
@@ -458,14 +490,57 @@ CalculatorSession::Edit CalculatorSession::press(const QString& name, bool down)
 }
 
 CalculatorSession::Edit CalculatorSession::edit(const QString& name, const QJsonValue& value, bool byUser) {
-    const ShownTexts before = outputs();
     Edit done;
     done.taken = set(name, value, &done.error, byUser);
+    return done;
+}
+
+CalculatorSession::Edit CalculatorSession::assign(const QString& name, const QString& text) {
+    for (const Section& s : std::as_const(sections_))
+        if (s.keys.value(3) == name) {
+            bool ok = false;
+            const int mode = int(text.toDouble(&ok));
+            if (!ok || mode < 0 || mode >= modeButtons().size())
+                return {true, {}};
+            return press(s.setup->name + u'.' + modeButtons()[mode], true);
+        }
+    QString value = text;
+    if (const auto limits = spinLimits_.constFind(name); limits != spinLimits_.cend() && own(name)) {
+        const auto v = parseNumber(text);
+        if (!v)
+            return {};
+        value = QString::number(int(std::clamp<long double>(std::round(*v), limits->first, limits->second)));
+    }
+    return edit(name, value, false);
+}
+
+std::optional<bool> CalculatorSession::verdict() const {
+    if (!r_ || result_.isEmpty() || !installationShown_)
+        return std::nullopt;
+    const auto permissible = keptNumber(installation_.permissible);
+    if (!permissible || !(*permissible > 0))
+        return std::nullopt;
+    return isUsable(*permissible, *r_);
+}
+
+CalculatorSession::Allowed CalculatorSession::allowed() const {
+    const bool filled = std::all_of(d_.requiredInputs.cbegin(), d_.requiredInputs.cend(),
+                                    [this](const QString& name) { return !text(name).isEmpty(); });
+    Allowed a;
+    a.calculate = a.save = a.copy = filled;
+    a.load = filled || !d_.loadNeedsInputs;
+    a.select = filled && !d_.selection.parameters.isEmpty();
+    a.report = hasResult() && bool(d_.report);
+    return a;
+}
+
+QStringList CalculatorSession::changedSince(const ShownTexts& before) const {
+    QStringList changed;
     const ShownTexts after = outputs();
     for (qsizetype i = 0; i < after.size(); ++i)
         if (i >= before.size() || before[i] != after[i])
-            done.changed << after[i].first;
-    return done;
+            changed << after[i].first;
+    return changed;
 }
 
 void CalculatorSession::say(const QString& message) {
@@ -781,7 +856,7 @@ void CalculatorSession::forgetResult() {
     result_.clear();
     r_.reset();
     order_.clear();
-    warnings_.clear();
+    forgetWarnings();
     // The window opens with the values it was designed to show.
     if (opening_)
         return;
@@ -950,7 +1025,7 @@ void CalculatorSession::soilFrameChanged(int index, bool typeChange) {
     if (!typeChange && bounds && soil.name != soil.last) {
         result_.clear();
         order_.clear();
-        warnings_.clear();
+        forgetWarnings();
         return;
     }
     soil.last = soil.name;
@@ -1253,7 +1328,8 @@ void CalculatorSession::showEvaluation(const Evaluation& e, bool show) {
         }
         result_ = e.resultText;
         order_ = e.order;
-        warnings_ = e.warnings;
+        weak_ = e.weak;
+        warnings_.reset();
         r_ = e.r;
         return;
     }
@@ -1338,6 +1414,17 @@ void CalculatorSession::takeSelectionResult(const QMap<QString, long double>& va
     if (inadmissible || !r)
         return forgetResult();
     showEvaluation(calc_.present(current(), *r), true);
+}
+
+QStringList CalculatorSession::warnings() const {
+    if (!warnings_)
+        warnings_ = calc_.warningTexts(weak_);
+    return *warnings_;
+}
+
+void CalculatorSession::forgetWarnings() {
+    weak_.clear();
+    warnings_.reset();
 }
 
 CalcInputs CalculatorSession::inputs() const {
@@ -1438,9 +1525,9 @@ QList<CalculatorSession::Field> CalculatorSession::shownFields() const {
     }
     fields << Field{d_.resultName, {}, result_};
     if (d_.multiLineOrder)
-        fields << Field{d_.orderMemoName, {}, order_.join(u'\n')};
+        fields << Field{d_.orderMemoName, {}, order().join(u'\n')};
     else
-        fields << Field{u"EditRaschet"_s, {}, order_.join(u' ')};
+        fields << Field{u"EditRaschet"_s, {}, order().join(u' ')};
     const QStringList installationTexts = {installation_.type, installation_.current, installation_.voltage,
                                            installation_.power, installation_.resistivity};
     for (int i = 0; i < installationFields().size(); ++i)
@@ -1508,7 +1595,7 @@ CalculatorSession::ShownTexts CalculatorSession::outputs() const {
 
 ReportSource CalculatorSession::reportSource() const {
     ReportSource source;
-    source.warnings = warnings_;
+    source.warnings = warnings();
     const CalcInputs in = inputs();
     // Frame fields by "frame.field" and, where no other field took it first, by the plain name.
     const auto add = [&source](const QString& frame, const QString& field, const QString& text) {
@@ -1533,7 +1620,7 @@ ReportSource CalculatorSession::reportSource() const {
     add(installationFrameName, u"EditRmax"_s, installation_.permissible);
     source.texts.insert(d_.resultName, result_);
     if (!d_.multiLineOrder)
-        source.texts.insert(u"EditRaschet"_s, order_.join(u' '));
+        source.texts.insert(u"EditRaschet"_s, order().join(u' '));
     // A plain soil field is the upper (or only) frame's.
     for (const Soil& soil : soils_)
         if (soil.setup->prefix.isEmpty())
@@ -1549,7 +1636,7 @@ ReportSource CalculatorSession::reportSource() const {
         }
     }
     if (d_.multiLineOrder)
-        source.texts.insert(d_.orderMemoName, order_.join(u'\n'));
+        source.texts.insert(d_.orderMemoName, order().join(u'\n'));
     source.installation = installation_;
     source.picture = picture_;
     return source;

@@ -127,6 +127,16 @@ public:
     }
     // The text of an input or field by its batch name.
     QString text(const QString& name) const;
+    // The texts history, the copy buffer and the way back from a selection run keep, by the names
+    // of the calculator's lists (inputOrder, copyInputs, the history fields): the own inputs, the
+    // frames' fields under their prefix, a size-list mode by its number, the result.
+    QString keptText(const QString& name) const;
+    InputTexts keptTexts(const QStringList& names) const;
+    // Whether the user may type into the input (the program fills the others).
+    bool isInput(const QString& name) const;
+    // The resistivity range (min, max) of the soil an input belongs to: the frame whose prefix it
+    // has, else the upper (or only) one; none without a soil frame.
+    std::pair<double, double> soilRangeOf(const QString& input) const;
     // A drop-down list's items and a count's limits.
     QStringList items(const QString& name) const;
     std::pair<int, int> spinRange(const QString& name) const;
@@ -134,23 +144,43 @@ public:
     bool toggled(const QString& name) const;
     const InstallationValues& installation() const { return installation_; }
     const QString& result() const { return result_; }
-    const QStringList& order() const { return order_; }
+    // The calculation order, with the warnings last.
+    QStringList order() const { return order_ + warnings(); }
     // Sets an input by its batch name (own inputs plain, frame fields plain or "frame.field"),
     // with the change handling of the window; false with the reason.
     bool set(const QString& name, const QJsonValue& value, QString* error);
 
-    // What an edit did: whether the text was taken (else the reason) and the names of the shown
-    // texts it changed, as outputs() names them.
+    // What an edit did: whether the text was taken, else the reason. What it changed is asked
+    // for apart (changedSince), by a caller that kept the outputs from before.
     struct Edit {
         bool taken = false;
         QString error;
-        QStringList changed;
     };
     // Sets an input by its batch name as the user's edit (byUser: a linked input follows it) or the
     // program's, with the change handling of the window.
     Edit edit(const QString& name, const QString& text, bool byUser);
     // A button pressed or released by the user: the toolbar's, a size-list mode, a check box.
     Edit press(const QString& name, bool down);
+    // An input as history and paste write it: the program's edit, where a count kept as a number
+    // ("4,0") is rounded into its limits and a size-list mode by its number ("1") presses that
+    // mode's button (a number that is no mode changes nothing).
+    Edit assign(const QString& name, const QString& text);
+
+    // The result against Rдоп: true for R <= Rдоп, the device may be used; none without a result,
+    // a positive Rдоп or the installation shown.
+    std::optional<bool> verdict() const;
+    // The commands the values held now allow: the calculation, saving and copying a set, a
+    // selection run need every required input filled; loading too where the calculator says so;
+    // the report a result.
+    struct Allowed {
+        bool calculate = false;
+        bool save = false;
+        bool load = true;
+        bool copy = false;
+        bool select = false;
+        bool report = false;
+    };
+    Allowed allowed() const;
     // The messages go to the listener from now on (none: collected).
     void setListener(SessionListener* listener) { listener_ = listener; }
     // The position an input is assigned at: the calculator's own order, then the frames' and
@@ -164,11 +194,13 @@ public:
     // of their names.
     using ShownTexts = QList<std::pair<QString, QString>>;
     ShownTexts outputs() const;
+    // The names of the shown texts that differ from those of before (outputs() taken earlier).
+    QStringList changedSince(const ShownTexts& before) const;
     // The messages said since the session opened.
     const QStringList& messages() const { return messages_; }
     bool hasResult() const { return !result_.isEmpty(); }
     // The conditions of the formula that hold only weakly for the result shown.
-    const QStringList& warnings() const { return warnings_; }
+    QStringList warnings() const;
     CalcInputs inputs() const;
     ReportSource reportSource() const;
     // The calculator's answers over the values held now, for a window that shows them: a range
@@ -238,6 +270,7 @@ private:
     void changeTail();
     // The result, its order and the values shown with it emptied (not while opening).
     void forgetResult();
+    void forgetWarnings();
     void soilTypeChosen(int index);
     void soilValueChanged(int index);
     void soilFrameChanged(int index, bool typeChange);
@@ -290,8 +323,10 @@ private:
     bool include_ = false;
     QString result_;
     std::optional<long double> r_;
-    QStringList order_;
-    QStringList warnings_;
+    QStringList order_; // without the warnings
+    // The weakly held conditions of the result; their texts are written when first asked for.
+    QList<WeakRatio> weak_;
+    mutable std::optional<QStringList> warnings_;
     QStringList messages_;
     SessionListener* listener_ = nullptr; // not owned; a copied session has its own say
     // The inputs as the calculator reads them, refreshed in place (current()).

@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -72,10 +71,8 @@ void CalculatorCommands::showCalcOrderViewer() {
     if (!window_.ui_.memo)
         return;
     CalcOrderViewer& form = sharedCalcOrderViewer(&window_);
-    QStringList lines;
-    for (QTextBlock b = window_.ui_.memo->document()->begin(); b.isValid(); b = b.next())
-        lines << b.text();
-    form.setLines(lines);
+    // A line of the order that holds a break shows as two, as in the memo.
+    form.setLines(window_.session().order().join(u'\n').split(u'\n'));
     dialogs().execModal(&form);
 }
 
@@ -124,7 +121,7 @@ void CalculatorCommands::pasteParameters() {
 }
 
 void CalculatorCommands::exportReport() {
-    if (!d_.report || window_.ui_.result->text().isEmpty())
+    if (!window_.session().allowed().report)
         return;
     const QString path =
         askReportPath(&window_, u"Экспорт отчета в Microsoft Word"_s, reportFileName(d_.caption));
@@ -143,7 +140,7 @@ void CalculatorCommands::exportReport() {
 }
 
 bool CalculatorCommands::writeReport(const QString& path, QString* error) {
-    if (!d_.report || window_.ui_.result->text().isEmpty()) {
+    if (!window_.session().allowed().report) {
         *error = u"Нет результата расчета для отчета."_s;
         return false;
     }
@@ -223,7 +220,7 @@ void CalculatorCommands::runChoiceDictionary() {
         return;
     if (referenceDialogs().locateSteel)
         referenceDialogs().locateSteel(g->choice->material,
-                                       window_.ui_.choices.value(g->name)->currentText());
+                                       window_.session().text(g->name));
     open(&window_);
     window_.session_->choiceListEdited(g->name);
     window_.redraw();
@@ -239,7 +236,7 @@ void CalculatorCommands::wireTablesDialog() {
     connect(button, &QToolButton::clicked, this, [this] {
         if (referenceDialogs().tables)
             referenceDialogs().tables(&window_, d_.tablesDialog->dialog,
-                                      window_.inputText(d_.tablesDialog->input));
+                                      window_.session().keptText(d_.tablesDialog->input));
     });
 }
 

@@ -211,8 +211,8 @@ void CalculatorWindow::wireFrames() {
         if (redrawing_ == 0)
             session_->press(u"frmEU1.chkInclude"_s, down);
     });
-    connect(ui_.eu, &InstallationFrame::installationChanged, this, [this] {
-        session_->setInstallation(installationValues());
+    connect(ui_.eu, &InstallationFrame::installationChanged, this, [this](const InstallationValues& values) {
+        session_->setInstallation(values);
         redraw();
     });
 }
@@ -364,8 +364,8 @@ void CalculatorWindow::redrawResult() {
         // A weakly held condition is said in the message line; the result stands.
         if (!warnings_.isEmpty())
             ui_.message->setText(warnings_.join(u'\n'));
-        if (const auto r = s.resistance())
-            showVerdict(*r);
+        if (s.resistance())
+            showVerdict(s.verdict());
     }
 }
 
@@ -373,7 +373,7 @@ void CalculatorWindow::updateToolButtons() {
     for (const GeometryInput& g : d_.geometry)
         if (!g.button.needs.isEmpty())
             if (QToolButton* b = ui_.buttons.value(g.button.name))
-                b->setEnabled(!inputText(g.button.needs).isEmpty());
+                b->setEnabled(!session_->text(g.button.needs).isEmpty());
 }
 
 void CalculatorWindow::wireEquivalentResistivity() {
@@ -392,7 +392,7 @@ void CalculatorWindow::wireEquivalentResistivity() {
     if (QToolButton* button = ui_.buttons.value(e.button))
         connect(button, &QToolButton::clicked, this, [this] {
             const bool computed = pekvLink_->run(
-                this, [this, size = d_.equivalentResistivity->size] { return parseNumber(inputText(size)); });
+                this, [this, size = d_.equivalentResistivity->size] { return parseNumber(session_->keptText(size)); });
             const QStringList& layers = pekvLink_->lastLayers();
             if (layers.isEmpty())
                 return;
@@ -653,15 +653,14 @@ void CalculatorWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CalculatorWindow::showVerdict(long double r) {
+void CalculatorWindow::showVerdict(std::optional<bool> verdict) {
     // The result tells at a glance whether it meets Rдоп; the verdict itself is its hint.
-    const auto permissible = keptNumber(ui_.eu->EditRmax()->text());
-    if (!permissible || !(*permissible > 0) || ui_.eu->isHidden()) {
+    if (!verdict) {
         ui_.result->setStyleSheet({});
         ui_.result->setToolTip({});
         return;
     }
-    const bool usable = isUsable(*permissible, r);
+    const bool usable = *verdict;
     ui_.result->setStyleSheet(usable ? QStringLiteral("QLineEdit { background: #d8f5d8; }")
                                      : QStringLiteral("QLineEdit { background: #ffd8d8; }"));
     ui_.result->setToolTip(usable ? u"R <= Rдоп.: заземляющее устройство можно использовать."_s
@@ -669,19 +668,14 @@ void CalculatorWindow::showVerdict(long double r) {
 }
 
 void CalculatorWindow::updateButtons() {
-    bool filled = true;
-    for (const QString& name : d_.requiredInputs)
-        if (inputText(name).isEmpty()) {
-            filled = false;
-            break;
-        }
-    ui_.toolbar->btnSave()->setEnabled(filled);
+    const CalculatorSession::Allowed allowed = session_->allowed();
+    ui_.toolbar->btnSave()->setEnabled(allowed.save);
     if (d_.loadNeedsInputs)
-        ui_.toolbar->btnLoad()->setEnabled(filled);
-    ui_.btnScore->setEnabled(filled);
-    ui_.toolbar->btnCopy()->setEnabled(filled);
-    ui_.toolbar->btnPodbor()->setEnabled(filled && !d_.selection.parameters.isEmpty() && !selectionRunning());
-    ui_.toolbar->btnReport()->setEnabled(!ui_.result->text().isEmpty() && bool(d_.report));
+        ui_.toolbar->btnLoad()->setEnabled(allowed.load);
+    ui_.btnScore->setEnabled(allowed.calculate);
+    ui_.toolbar->btnCopy()->setEnabled(allowed.copy);
+    ui_.toolbar->btnPodbor()->setEnabled(allowed.select && !selectionRunning());
+    ui_.toolbar->btnReport()->setEnabled(allowed.report);
     // The way back lasts until an input differs from what the run left.
     selection_->forgetRestoreOnChange();
     ui_.toolbar->btnUndoPodbor()->setEnabled(restoreAvailable());
@@ -730,37 +724,13 @@ QString CalculatorWindow::inputText(const QString& name) const {
 }
 
 bool CalculatorWindow::setInputText(const QString& name, const QString& text) {
-    QString value = text;
-    if (const SectionFrame* section = sectionOfMode(name)) {
-        // The size-list mode as its number presses that mode's button.
-        bool ok = false;
-        const int mode = int(text.toDouble(&ok));
-        static const QStringList buttons = {u"btnAllMat"_s, u"btnRecMat"_s, u"btnDopMat"_s};
-        if (!ok || mode < 0 || mode >= buttons.size())
-            return true;
-        const CalculatorSession::Edit done =
-            session_->press(section->objectName() + u'.' + buttons[mode], true);
-        redraw();
-        return done.taken;
-    }
-    if (const QSpinBox* spin = ui_.spins.value(name)) {
-        // A count kept as a number ("4") or typed; what is no number leaves it as it is.
-        const auto v = parseNumber(text);
-        if (!v)
-            return false;
-        value =
-            QString::number(int(std::clamp<long double>(std::round(*v), spin->minimum(), spin->maximum())));
-    }
-    const CalculatorSession::Edit done = session_->edit(name, value, false);
+    const CalculatorSession::Edit done = session_->assign(name, text);
     redraw();
     return done.taken;
 }
 
 InputTexts CalculatorWindow::currentInputs(const QStringList& names) const {
-    InputTexts texts;
-    for (const QString& name : names)
-        texts.insert(name, inputText(name));
-    return texts;
+    return session_->keptTexts(names);
 }
 
 void CalculatorWindow::applyInputs(const InputTexts& texts) {
@@ -781,18 +751,6 @@ void CalculatorWindow::setCalcOrderLines(const QStringList& lines) {
         ui_.memo->setPlainText(lines.join(QLatin1Char('\n')));
     else if (ui_.orderLine)
         ui_.orderLine->setText(lines.join(QLatin1Char(' ')));
-}
-
-InstallationValues CalculatorWindow::installationValues() const {
-    InstallationValues v;
-    v.type = ui_.eu->EditTip()->text();
-    v.current = ui_.eu->EditIzo()->text();
-    v.voltage = ui_.eu->EditUlin()->text();
-    v.power = ui_.eu->EditS()->text();
-    v.resistivity = ui_.eu->EditP()->text();
-    v.permissible = ui_.eu->EditRmax()->text();
-    v.include = ui_.eu->chkInclude()->isChecked();
-    return v;
 }
 
 ReportSource CalculatorWindow::reportSource() const {
@@ -887,7 +845,7 @@ void CalculatorWindow::filterCoefficientTables(const QString& changedInput) {
         DataTable* table = data_.table(tab->table);
         if (!table)
             continue;
-        const auto value = parseNumber(inputText(changedInput));
+        const auto value = parseNumber(session_->keptText(changedInput));
         table->setFilter(QLatin1Char('[') + tab->filterField + u"]="_s + formatGeneral(value.value_or(0)));
         table->setFiltered(check->isChecked());
     }

@@ -230,14 +230,14 @@ private:
     void setCalcOrderLines(const QStringList& lines);
     // The field check's result arrived: the order and the message line take it.
     void showFieldCheck();
-    InstallationValues installationValues() const;
     // While the user types, a failed check is said in the window's message line and its input is
     // marked; the message box waits until the field is left, Enter or the calculate button.
     bool typing() const;
     void showInlineFailure(const CheckFailure& failure);
     void clearInlineFailure();
     void leaveInput(QWidget* input);
-    void showVerdict(long double r);
+    // The session's verdict on the result shown as its colour and hint; none: neither.
+    void showVerdict(std::optional<bool> verdict);
     void keyPressEvent(QKeyEvent* event) override;
     // Radio-list inputs and the inputs the calculator disables.
     void wireRadioInputs();

@@ -32,7 +32,6 @@ using namespace Qt::StringLiterals;
 namespace kz {
 
 namespace {
-using SoilSlot = CalculatorWidgets::SoilSlot;
 
 SelectionChartDialog& sharedChartDialog(QWidget* calculator) {
     static QPointer<SelectionChartDialog> form;
@@ -92,9 +91,9 @@ QList<SelectionDescriptor> SelectionRunController::selectionDescriptors() const 
     for (const SelectionParameter& p : selectionOffer()) {
         SelectionDescriptor d{p.name, p.start, p.end, p.step, p.type, p.lower, p.upper, p.recommendation};
         if (p.soilRange) {
-            const SoilFrame* frame = window_.soilFrameOf(p.input);
-            d.start = d.upper = formatGeneral(frame ? frame->RoMax() : 0);
-            d.end = d.lower = formatGeneral(frame ? frame->RoMin() : 0);
+            const auto [min, max] = window_.session().soilRangeOf(p.input);
+            d.start = d.upper = formatGeneral(max);
+            d.end = d.lower = formatGeneral(min);
         }
         list << d;
     }
@@ -141,8 +140,8 @@ void SelectionRunController::runSelection() {
     form.clearSelectionParameters();
     for (const SelectionDescriptor& d : selectionDescriptors())
         form.AddSelectionParameter(d);
-    if (!window_.ui_.eu->EditRmax()->text().isEmpty())
-        form.EditR()->setText(window_.ui_.eu->EditRmax()->text());
+    if (const QString& permissible = window_.session().installation().permissible; !permissible.isEmpty())
+        form.EditR()->setText(permissible);
     form.activate();
     if (dialogs().execModal(&form) != QDialog::Accepted)
         return;
@@ -180,9 +179,9 @@ void SelectionRunController::selectParameter(const QString& name, bool withData)
     }
     selection::Level level{name, stored->start, stored->end, stored->step};
     if (p->soilRange) {
-        const SoilFrame* frame = window_.soilFrameOf(p->input);
-        level.start = frame ? frame->RoMax() : 0;
-        level.end = frame ? frame->RoMin() : 0;
+        const auto [min, max] = window_.session().soilRangeOf(p->input);
+        level.start = max;
+        level.end = min;
     }
 
     QStringList data;
@@ -206,11 +205,11 @@ void SelectionRunController::selectParameter(const QString& name, bool withData)
             data << formatGeneral(v.value(c.input));
         data << (r ? formatGeneral(*r) : u"Нарушение условий"_s);
     };
-    QLineEdit* permissible = window_.ui_.eu->EditRmax();
     singleRun_ = true;
+    const CalculatorSession& session = window_.session();
     const auto result = runLevels(
         {level}, selection::singleRunCount(level.start, level.end, level.step),
-        [permissible] { return parseNumber(permissible->text()); }, tried, before);
+        [&session] { return parseNumber(session.installation().permissible); }, tried, before);
     if (!result)
         return;
     if (result->outcome == selection::Outcome::Refused) {
@@ -238,29 +237,29 @@ std::optional<selection::RunResult> SelectionRunController::runLevels(
     const std::function<void(long double, std::optional<long double>, const QMap<QString, long double>&)>&
         tried,
     const InputTexts& before) {
-    // The run starts from the window's values; a text that is no number cannot be varied from.
+    // The run starts from the session's values; a text that is no number cannot be varied from.
+    const CalculatorSession& session = window_.session();
     QMap<QString, long double> values;
     for (const QString& name : d_.selection.writeBack) {
-        const auto* edit = qobject_cast<const QLineEdit*>(window_.inputWidget(name));
-        if (edit && edit->isReadOnly())
-            continue;
+        const QString text = session.keptText(name);
         // An input left empty (an optional size) takes part only once the run sets it.
-        if (window_.inputText(name).isEmpty())
+        if (text.isEmpty() || !session.isInput(name))
             continue;
-        const auto v = parseNumber(window_.inputText(name));
+        const auto v = parseNumber(text);
         if (!v) {
-            dialogs().showMessage(selection::notANumberMessage(window_.inputText(name)));
+            dialogs().showMessage(selection::notANumberMessage(text));
             return std::nullopt;
         }
         values.insert(name, *v);
     }
     // Each soil frame's calculated resistivity follows its p0 and Kп.
     QStringList frames;
-    for (const SoilSlot& slot : std::as_const(window_.ui_.soils))
-        frames << slot.setup->prefix;
+    if (d_.soilFrame)
+        for (const SoilFrameSetup& f : d_.soilFrames)
+            frames << f.prefix;
     for (const QString& frame : std::as_const(frames))
         if (!values.contains(frame + QStringLiteral("EditRo")))
-            if (const auto shown = parseNumber(window_.inputText(frame + QStringLiteral("EditRo"))))
+            if (const auto shown = parseNumber(session.keptText(frame + QStringLiteral("EditRo"))))
                 values.insert(frame + QStringLiteral("EditRo"), *shown);
     // Nothing on the window changes while the run holds it: one snapshot serves every combination.
     window_.session_->setRun(nullptr, singleRun_);

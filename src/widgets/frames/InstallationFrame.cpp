@@ -104,13 +104,21 @@ void InstallationFrame::choosePermissibleResistance() {
     d.activate();
     if (dialogs().execModal(&d) != QDialog::Accepted)
         return;
-    editTip_->setText(d.typeText());
-    editRmax_->setText(d.derivedResistance());
-    editIzo_->setText(d.usedCurrent());
-    editUlin_->setText(d.usedVoltage());
-    editS_->setText(d.usedPower());
-    editP_->setText(d.resistivity());
-    emit installationChanged();
+    InstallationValues chosen;
+    chosen.type = d.typeText();
+    chosen.permissible = d.derivedResistance();
+    chosen.current = d.usedCurrent();
+    chosen.voltage = d.usedVoltage();
+    chosen.power = d.usedPower();
+    chosen.resistivity = d.resistivity();
+    chosen.include = chkInclude_->isChecked();
+    editTip_->setText(chosen.type);
+    editRmax_->setText(chosen.permissible);
+    editIzo_->setText(chosen.current);
+    editUlin_->setText(chosen.voltage);
+    editS_->setText(chosen.power);
+    editP_->setText(chosen.resistivity);
+    emit installationChanged(chosen);
 }
 
 } // namespace kz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/CalcOrder.h"
+
 #include <QGroupBox>
 
 class QCheckBox;
@@ -19,7 +21,8 @@ class PermissibleResistanceDialog;
 //
 // Signals:
 //   rmaxChanged()          EditRmax changed (typed, stepped or derived);
-//   installationChanged()  the dialog was confirmed and the frame took its values.
+//   installationChanged(values)  the dialog was confirmed and the frame took its values (the
+//                                include box as it was).
 //
 // Object names: EditTip, EditRmax, btnR1, btnR01, EditIzo, EditUlin, EditS, EditP, chkInclude, Button4.
 class InstallationFrame : public QGroupBox {
@@ -43,7 +46,7 @@ public:
 
 signals:
     void rmaxChanged();
-    void installationChanged();
+    void installationChanged(const kz::InstallationValues& values);
 
 private:
     PermissibleResistanceDialog* dialog_ = nullptr; // created on first use, kept so that its settings persist

@@ -2,6 +2,8 @@
 // edit moves a linked input, and what the session says goes to its listener.
 #include "CalcTestFolder.h"
 #include "core/calculators/plates/BuriedRing.h"
+#include "core/calculators/rods/BuriedRod.h"
+#include "core/calculators/rods/ParallelStrips.h"
 #include "core/rules/PermissibleResistance.h"
 #include "core/session/CalculatorSession.h"
 #include "store/StoredFrameData.h"
@@ -65,25 +67,28 @@ private slots:
         CalculatorSession s = opened();
         QString error;
         QVERIFY(s.set(u"btnLinkParam"_s, true, &error));
+        const CalculatorSession::ShownTexts before = s.outputs();
         const CalculatorSession::Edit done = s.edit(u"EditDiam"_s, u"1"_s, byUser);
         QVERIFY2(done.taken, qPrintable(done.error));
         QCOMPARE(shown(s, u"EditGlub"_s), depth);
-        QCOMPARE(done.changed.contains(u"EditGlub"_s), byUser);
+        QCOMPARE(s.changedSince(before).contains(u"EditGlub"_s), byUser);
     }
 
     // T = 0,5 m: the range of D becomes ( D > 2T = 1 ); the range of T follows D alone.
     void anEditNamesWhatItChanged() {
         CalculatorSession s = opened();
-        const CalculatorSession::Edit done = s.edit(u"EditGlub"_s, u"0,5"_s, true);
-        QVERIFY(done.taken);
-        QVERIFY(done.changed.contains(u"EditGlub"_s));
-        QVERIFY(done.changed.contains(u"lblRangeD"_s));
+        CalculatorSession::ShownTexts before = s.outputs();
+        QVERIFY(s.edit(u"EditGlub"_s, u"0,5"_s, true).taken);
+        const QStringList changed = s.changedSince(before);
+        QVERIFY(changed.contains(u"EditGlub"_s));
+        QVERIFY(changed.contains(u"lblRangeD"_s));
         QCOMPARE(shown(s, u"lblRangeD"_s), u"( D > 1 )"_s);
-        QVERIFY(!done.changed.contains(u"lblRangeT"_s));
+        QVERIFY(!changed.contains(u"lblRangeT"_s));
+        before = s.outputs();
         const CalculatorSession::Edit refused = s.edit(u"EditGlub"_s, u"0.5"_s, true);
         QVERIFY(!refused.taken);
         QVERIFY(!refused.error.isEmpty());
-        QVERIFY(refused.changed.isEmpty());
+        QVERIFY(s.changedSince(before).isEmpty());
     }
 
     // With automatic calculation a failed check reaches the listener, with its input to focus;
@@ -172,6 +177,97 @@ private slots:
         s.setInstallation(v);
         s.linkInstallation();
         QCOMPARE(s.installation().permissible, u"35,00"_s);
+    }
+
+    // D = 4 m, T = 0,7 m: R = 12,41 Ом (12,4064 before rounding), judged against Rдоп while the
+    // installation is shown.
+    void theVerdictIsTheResultAgainstRdop_data() {
+        QTest::addColumn<QString>("permissible");
+        QTest::addColumn<bool>("installationShown");
+        QTest::addColumn<int>("verdict"); // -1: none, 0: R > Rдоп, 1: R <= Rдоп
+        QTest::newRow("R <= Rдоп") << u"12,41"_s << true << 1;
+        QTest::newRow("R > Rдоп") << u"12,4"_s << true << 0;
+        QTest::newRow("Rдоп 0") << u"0"_s << true << -1;
+        QTest::newRow("Rдоп empty") << QString() << true << -1;
+        QTest::newRow("installation hidden") << u"100"_s << false << -1;
+    }
+    void theVerdictIsTheResultAgainstRdop() {
+        QFETCH(QString, permissible);
+        QFETCH(bool, installationShown);
+        QFETCH(int, verdict);
+        CalculatorSession s = opened();
+        s.setDriver(CalculatorSession::Driver::Window);
+        QVERIFY(s.edit(u"EditDiam"_s, u"4"_s, false).taken);
+        QVERIFY(!s.verdict()); // no result yet
+        s.calculate();
+        QCOMPARE(s.result(), u"12,41"_s);
+        QVERIFY(s.edit(u"EditRmax"_s, permissible, true).taken);
+        s.setToggle(u"btnEU"_s, installationShown);
+        QCOMPARE(s.verdict() ? int(*s.verdict()) : -1, verdict);
+    }
+
+    // Calculating, saving, copying and a selection run need every required input; the report a
+    // result.
+    void theCommandsFollowTheRequiredInputsAndTheResult() {
+        CalculatorSession s = opened();
+        s.setDriver(CalculatorSession::Driver::Window);
+        CalculatorSession::Allowed a = s.allowed();
+        QVERIFY(a.calculate && a.save && a.copy && a.select && a.load);
+        QVERIFY(!a.report);
+        QVERIFY(s.edit(u"EditGlub"_s, QString(), true).taken);
+        a = s.allowed();
+        QVERIFY(!a.calculate && !a.save && !a.copy && !a.select);
+        QVERIFY(s.edit(u"EditGlub"_s, u"0,7"_s, true).taken);
+        s.calculate();
+        QVERIFY(s.hasResult());
+        QVERIFY(s.allowed().report);
+    }
+
+    // History and paste write a count kept as a number rounded into its limits, and a size-list
+    // mode by its number; what is no number, or no mode, changes nothing.
+    void assignedTextsAsHistoryKeepsThem_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("shown"); // "max": the count's upper limit; empty: as it was
+        QTest::newRow("count 4,6") << u"SpinKol"_s << u"4,6"_s << true << u"5"_s;
+        QTest::newRow("count beyond its limit") << u"SpinKol"_s << u"1000"_s << true << u"max"_s;
+        QTest::newRow("count no number") << u"SpinKol"_s << u"abc"_s << false << QString();
+        QTest::newRow("recommended sizes") << u"SizeSetMode"_s << u"1"_s << true << u"1"_s;
+        QTest::newRow("no such mode") << u"SizeSetMode"_s << u"7"_s << true << QString();
+    }
+    void assignedTextsAsHistoryKeepsThem() {
+        QFETCH(QString, input);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(QString, shown);
+        const Calculator& c = input == u"SpinKol"_s ? parallelstrips::calculator() : buriedrod::calculator();
+        CalculatorSession s(c, *frames_);
+        s.setDriver(CalculatorSession::Driver::Window);
+        s.open();
+        const QString before = s.text(input);
+        QCOMPARE(s.assign(input, text).taken, taken);
+        if (shown == u"max"_s)
+            shown = QString::number(s.spinRange(input).second);
+        QCOMPARE(s.text(input), shown.isEmpty() ? before : shown);
+    }
+
+    // History, the copy buffer and the way back from a run keep the session's texts by the names of
+    // the calculator's lists; the program's fields are no inputs.
+    void keptTextsAreTheSessionsByTheListsNames() {
+        CalculatorSession s = opened();
+        QVERIFY(s.edit(u"EditDiam"_s, u"4"_s, false).taken);
+        QVERIFY(s.press(u"btnRecMat"_s, true).taken);
+        s.calculate();
+        const InputTexts kept =
+            s.keptTexts({u"EditDiam"_s, u"EditRo0"_s, u"SizeSetMode"_s, u"EditVS1"_s, u"EditRo"_s});
+        QCOMPARE(kept.value(u"EditDiam"_s), u"4"_s);
+        QCOMPARE(kept.value(u"EditRo0"_s), s.soil(0).measured);
+        QCOMPARE(kept.value(u"SizeSetMode"_s), u"1"_s);
+        QCOMPARE(kept.value(u"EditVS1"_s), s.result());
+        QCOMPARE(kept.value(u"EditRo"_s), s.soil(0).calculated);
+        QVERIFY(s.isInput(u"EditDiam"_s) && s.isInput(u"EditRo0"_s));
+        QVERIFY(!s.isInput(u"EditRo"_s) && !s.isInput(u"EditVS1"_s) && !s.isInput(u"EditNothing"_s));
     }
 };
 
