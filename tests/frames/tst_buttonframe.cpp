@@ -1,9 +1,9 @@
-#include "widgets/common/DialogService.h"
-#include "widgets/frames/InstallationFrame.h"
-#include "widgets/common/HelpViewer.h"
 #include "core/common/Paths.h"
+#include "widgets/common/DialogService.h"
 #include "widgets/common/FormProcedures.h"
+#include "widgets/common/HelpViewer.h"
 #include "widgets/frames/CalculatorToolbar.h"
+#include "widgets/frames/InstallationFrame.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -116,6 +116,7 @@ const ButtonRow kButtons[] = {
     {"btnEU", u"Характеристика электроустановки"_s, true, true, true},
     {"btnPicture", u"Экспорт изображения с отчетом в Microsoft Word"_s, true, true, true},
     {"btnMemo", u"Просмотр порядка расчета"_s, false, false, false},
+    {"btnField", u"Численный расчет того же заземлителя (проверка формулы)"_s, false, false, true},
     {"btnKI", u"Таблицы данных"_s, false, false, false},
     {"btnGrunt", u"Справочник удельных сопротивлений грунтов"_s, false, false, true},
     // Enabled once the climate-region dialog is handed to the toolbar.

@@ -49,7 +49,7 @@ int runBatchCommand(const QStringList& arguments, DataModule& data) {
     const QString reportsPath = reportsAt >= 0 ? arguments.value(reportsAt + 1) : QString();
     if (casesPath.isEmpty() || (outAt >= 0 && outPath.isEmpty()) ||
         (reportsAt >= 0 && reportsPath.isEmpty())) {
-        err << u"вызов: kelvorzu2 --batch СЛУЧАИ.json [--out РЕЗУЛЬТАТЫ.json] [--reports ПАПКА]\n"_s;
+        err << u"вызов: kelvorzu2 --batch СЛУЧАИ.json [--out РЕЗУЛЬТАТЫ.json] [--reports ПАПКА] [--field]\n"_s;
         return 2;
     }
     if (reportsAt >= 0 && !QDir().mkpath(reportsPath)) {
@@ -63,6 +63,7 @@ int runBatchCommand(const QStringList& arguments, DataModule& data) {
     }
     BatchRunner runner(data);
     runner.setReportDir(reportsPath);
+    runner.setFieldCheck(arguments.contains(QStringLiteral("--field")));
     bool allRan = false;
     const QByteArray json = runner.runToText(in.readAll(), &allRan);
     // A write that did not reach the device is a failure: checked after the last byte is flushed.

@@ -19,6 +19,7 @@ public:
 
     // Each computed case's report is written there as "<case name>.docx"; empty: none.
     void setReportDir(const QString& dir);
+    void setFieldCheck(bool on) { cases_.setFieldCheck(on); }
     QJsonArray run(const QByteArray& json, bool* allRan) { return cases_.run(json, allRan); }
     // The results as the command writes them.
     QByteArray runToText(const QByteArray& json, bool* allRan) { return cases_.runToText(json, allRan); }

@@ -2,6 +2,7 @@
 
 #include "core/batch/FieldCase.h"
 #include "core/calculators/CalculatorList.h"
+#include "core/session/FieldCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +76,8 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
         return result;
     }
     bool replaced = false;
-    const QJsonObject c = mayHoldLoneSurrogates_ ? withValidText(value, &replaced).toObject() : value.toObject();
+    const QJsonObject c =
+        mayHoldLoneSurrogates_ ? withValidText(value, &replaced).toObject() : value.toObject();
     if (replaced) {
         result.messages << invalidTextMessage();
         result.said = true;
@@ -133,6 +135,13 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
     result.warnings = session.warnings();
     result.said = true;
     result.ran = true;
+    // A worked case asks for the check with "field": true.
+    if ((fieldCheck_ || c.value(u"field"_s).toBool()) && session.hasResult()) {
+        const FieldCheckResult check = runFieldCheck(session);
+        result.field = fieldCheckJson(check);
+        if (const auto warning = fieldCheckWarning(check))
+            result.warnings << *warning;
+    }
     if (!reportDir_.isEmpty() && reportWriter_)
         writeReport(session, result.name.toString(), result);
     return result;

@@ -47,6 +47,8 @@ public:
         std::function<bool(const Calculator&, const ReportSource&, const QString& path, QString* error)>;
     // Each computed case's report is written there as "<case name>.docx"; empty: none.
     void setReports(const QString& dir, ReportWriter writer);
+    // Each computed case of a wire-type calculator gains the field check of its device ("field").
+    void setFieldCheck(bool on) { fieldCheck_ = on; }
 
     // One result per case; allRan is false when any case could not be run.
     QJsonArray run(const QByteArray& json, bool* allRan);
@@ -66,6 +68,7 @@ private:
     ReportWriter reportWriter_;
     int unnamedReports_ = 0;
     int failedReports_ = 0;
+    bool fieldCheck_ = false;
     QSet<QString> claimedReports_; // file names given in this run, case-folded
     bool mayHoldLoneSurrogates_ = true;
     // Opening a calculator costs more than a case: each is opened once and copied per case.

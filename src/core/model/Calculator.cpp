@@ -158,9 +158,11 @@ Evaluation Calculator::complete(const CalcInputs& in, Evaluation e) const {
 
 void writeReport(const CalculatorDescriptor& d, ReportBuilder& w, const ReportSource& s) {
     d.report(w, s);
-    if (s.warnings.isEmpty())
+    if (s.warnings.isEmpty() && s.fieldCheck.isEmpty())
         return;
     w.setAlignment(ReportParagraph::Alignment::Left);
+    if (!s.fieldCheck.isEmpty())
+        w.WordText(s.fieldCheck + reportCr);
     for (const QString& warning : s.warnings)
         w.WordText(u"Примечание. "_s + warning + reportCr);
 }
@@ -292,6 +294,18 @@ QMap<QString, QString> Calculator::userChoice(const CalcInputs&, const QString&)
 
 HistoryLayout Calculator::historyLayout(const CalcInputs&) const {
     return d_.history;
+}
+
+std::optional<field::FieldModel> Calculator::fieldModel(const CalcInputs&) const {
+    return std::nullopt;
+}
+
+std::optional<double> formulaResistivity(const CalcInputs& in, const QString& prefix) {
+    const auto p0 = in.positive(prefix + QStringLiteral("EditRo0"));
+    const auto kp = in.positive(prefix + QStringLiteral("EditPKV"));
+    if (!p0 || !kp)
+        return std::nullopt;
+    return double(calculatedResistivity(*p0, *kp));
 }
 
 int Calculator::selectionKind(const CalcInputs&) const {

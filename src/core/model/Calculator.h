@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/field/FieldModel.h"
 #include "core/model/CalculatorDescriptor.h"
 #include "core/model/CoefficientTables.h"
 #include "core/model/ReportModel.h"
@@ -175,6 +176,11 @@ public:
     // The kind code of the stored selection settings for the current inputs.
     virtual int selectionKind(const CalcInputs& in) const;
 
+    // The device as conductors and the soil its formula uses, for a field solution of the same
+    // device; nullopt where the device is no set of wires (plates, spheres, building structures)
+    // or the inputs do not describe one.
+    virtual std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const;
+
 protected:
     // Said when compute gives no result for inputs that passed every check. Empty: the result
     // fields are emptied without a word (a coefficient the tables do not hold).
@@ -188,6 +194,10 @@ private:
 
     CalculatorDescriptor d_;
 };
+
+// The resistivity a formula uses, p0·Kп of the soil frame with this prefix; nullopt when either is
+// missing or not above 0.
+std::optional<double> formulaResistivity(const CalcInputs& in, const QString& prefix = {});
 
 // The messages of the common checks.
 QString filledMessage(const QString& subject);

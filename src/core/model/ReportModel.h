@@ -47,6 +47,8 @@ struct ReportSource {
     bool picture = true; // btnPicture down
     // Conditions of the formula that hold only weakly for the result reported.
     QStringList warnings;
+    // The field check of the result reported, when one was run for it.
+    QString fieldCheck;
 
     QString text(const QString& name) const { return texts.value(name); }
 };

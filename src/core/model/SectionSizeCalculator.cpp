@@ -26,6 +26,15 @@ std::optional<long double> SectionSizeCalculator::compute(const CalcInputs& in,
     return rules_.resistance(*p0, *kp, *size, *in.diameter);
 }
 
+std::optional<field::FieldModel> SectionSizeCalculator::fieldModel(const CalcInputs& in) const {
+    const auto p = formulaResistivity(in);
+    const auto size = in.positive(rules_.sizeInput);
+    if (!rules_.device || !p || !size || !in.diameter || !(*in.diameter > 0))
+        return std::nullopt;
+    return field::FieldModel{{{}, rules_.device(double(*size), double(*in.diameter))},
+                             field::FieldSoil::uniform(*p)};
+}
+
 QStringList SectionSizeCalculator::calcOrder(const CalcInputs& in) const {
     return {rules_.orderLine(in.text(u"EditRo"_s), in.text(rules_.sizeInput), in.diameter.value_or(0),
                              in.text(u"EditVS1"_s))};

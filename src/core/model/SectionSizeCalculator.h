@@ -14,6 +14,8 @@ struct SectionSizeRules {
     long double (*resistance)(long double p0, long double kp, long double size, long double d) = nullptr;
     QString (*orderLine)(const QString& roText, const QString& sizeText, long double d,
                          const QString& rText) = nullptr;
+    // The device at the surface made of the section: its groups from the size and the diameter.
+    QList<field::ConductorGroup> (*device)(double size, double d) = nullptr;
 };
 
 class SectionSizeCalculator : public Calculator {
@@ -23,6 +25,7 @@ public:
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override;
     std::optional<long double> compute(const CalcInputs& in, QMap<QString, QString>& shown) const override;
     QStringList calcOrder(const CalcInputs& in) const override;
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override;
 
 private:
     SectionSizeRules rules_;

@@ -100,8 +100,11 @@ CaseComparison compareWithExpected(const QJsonObject& workedCase, const QJsonObj
         // there are some.
         const bool messages = it.key() == u"messages"_s;
         const bool warnings = it.key() == u"warnings"_s;
+        // "field.R": a figure of the field check the case asked for.
+        const bool field = it.key().startsWith(u"field."_s);
         const QJsonValue actual = messages   ? result.value(u"messages"_s)
                                   : warnings ? result.value(u"warnings"_s).toArray()
+                                  : field    ? result.value(u"field"_s).toObject().value(it.key().mid(6))
                                              : outputs.value(it.key());
         OutputCheck check;
         check.output = it.key();

@@ -9,7 +9,7 @@
 // program and for the verification a user runs: every expected text equal exactly, or, for a
 // case with "within": [low, high], every expected output a number and the obtained one inside
 // expected·(1 + low/100) … expected·(1 + high/100). "messages" and "warnings" are always compared
-// exactly.
+// exactly; "field.R" and the like are the figures of the field check a case asks for ("field": true).
 namespace kz {
 
 struct OutputCheck {

@@ -1,5 +1,7 @@
 #include "widgets/calculator/CalculatorWindow.h"
 
+#include "widgets/calculator/FieldCheckView.h"
+
 #include "core/common/NumberText.h"
 #include "core/common/ScopedCount.h"
 #include "core/model/CalcCommon.h"
@@ -119,6 +121,10 @@ CalculatorWindow::CalculatorWindow(const Calculator& calculator, DataModule& dat
     wireCoefficientTabs();
     wireEquivalentResistivity();
     wireToolbar();
+    fieldCheck_ = new FieldCheckView(*session_, ui_.toolbar->btnField(), ui_.geometryGrid->parentWidget());
+    ui_.geometryGrid->addWidget(fieldCheck_->label(), ui_.geometryGrid->rowCount(), 0, 1, 3);
+    ui_.geometryGrid->addWidget(fieldCheck_->automatic(), ui_.geometryGrid->rowCount(), 0, 1, 3);
+    connect(fieldCheck_, &FieldCheckView::shown, this, &CalculatorWindow::showFieldCheck);
     commands_->wire();
     wireFrames();
     wireRadioInputs();
@@ -344,7 +350,12 @@ void CalculatorWindow::redrawResult() {
     const CalculatorSession& s = *session_;
     if (ui_.result->text() != s.result())
         ui_.result->setText(s.result());
-    setCalcOrderLines(s.order());
+    QStringList order = s.order();
+    if (fieldCheck_) {
+        fieldCheck_->sync(calculations_);
+        order += fieldCheck_->orderLines();
+    }
+    setCalcOrderLines(order);
     warnings_ = s.warnings();
     if (s.result().isEmpty()) {
         ui_.result->setStyleSheet({});
@@ -785,7 +796,16 @@ InstallationValues CalculatorWindow::installationValues() const {
 }
 
 ReportSource CalculatorWindow::reportSource() const {
-    return session_->reportSource();
+    ReportSource s = session_->reportSource();
+    if (fieldCheck_)
+        s.fieldCheck = fieldCheck_->orderLines().value(0);
+    return s;
+}
+
+void CalculatorWindow::showFieldCheck() {
+    setCalcOrderLines(session_->order() + fieldCheck_->orderLines());
+    if (const auto warning = fieldCheck_->warning())
+        ui_.message->setText(warnings_.isEmpty() ? *warning : warnings_.join(u'\n') + u'\n' + *warning);
 }
 
 void CalculatorWindow::fitPageControl() {

@@ -46,6 +46,7 @@ class InstallationFrame;
 class SectionFrame;
 class TableGrid;
 class TableRowChoice;
+class FieldCheckView;
 struct InstallationValues;
 
 // The reference dictionaries a calculator's toolbar opens (soils, steels, soil corrosion). Each is
@@ -227,6 +228,8 @@ private:
     bool fail(const CheckFailure& failure, bool show);
     // Lines of the multi-line calculation order (also handed to the viewer).
     void setCalcOrderLines(const QStringList& lines);
+    // The field check's result arrived: the order and the message line take it.
+    void showFieldCheck();
     InstallationValues installationValues() const;
     // While the user types, a failed check is said in the window's message line and its input is
     // marked; the message box waits until the field is left, Enter or the calculate button.
@@ -303,6 +306,7 @@ private:
     bool freshResult_ = false;
     std::unique_ptr<EquivalentResistivityLink> pekvLink_;
     int calculations_ = 0;
+    FieldCheckView* fieldCheck_ = nullptr;
     // The weakly held conditions of the result shown, for the report.
     QStringList warnings_;
     QPointer<QWidget> marked_;

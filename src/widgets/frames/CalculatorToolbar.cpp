@@ -1,8 +1,8 @@
 #include "widgets/frames/CalculatorToolbar.h"
 
-#include "widgets/frames/InstallationFrame.h"
-#include "widgets/frames/FrameWidgets.h"
 #include "widgets/common/HelpViewer.h"
+#include "widgets/frames/FrameWidgets.h"
+#include "widgets/frames/InstallationFrame.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -38,7 +38,8 @@ CalculatorToolbar::CalculatorToolbar(QWidget* parent) : QFrame(parent) {
     group();
     btnPodbor_ = addButton("btnPodbor", "podbor", "Подбор параметров");
     btnParPodbor_ = addButton("btnParPodbor", "parpodbor", "Настройка параметров подбора");
-    btnUndoPodbor_ = addButton("btnUndoPodbor", "undopodbor", "Вернуть значения параметров, бывшие до подбора (Ctrl+Z)");
+    btnUndoPodbor_ =
+        addButton("btnUndoPodbor", "undopodbor", "Вернуть значения параметров, бывшие до подбора (Ctrl+Z)");
     group();
     btnAutoScore_ = addButton("btnAutoScore", "autoscore", "Режим авторасчета", true);
     btnLinkRo_ =
@@ -51,6 +52,7 @@ CalculatorToolbar::CalculatorToolbar(QWidget* parent) : QFrame(parent) {
     btnEU_ = addButton("btnEU", "eu", "Характеристика электроустановки", true);
     btnPicture_ = addButton("btnPicture", "picture", "Экспорт изображения с отчетом в Microsoft Word", true);
     btnMemo_ = addButton("btnMemo", "memo", "Просмотр порядка расчета");
+    btnField_ = addButton("btnField", "field", "Численный расчет того же заземлителя (проверка формулы)");
     group();
     btnKI_ = addButton("btnKI", "ki", "Таблицы данных");
     btnGrunt_ = addButton("btnGrunt", "grunt", "Справочник удельных сопротивлений грунтов");

@@ -61,6 +61,8 @@ public:
     QToolButton* btnEU() const { return btnEU_; }
     QToolButton* btnPicture() const { return btnPicture_; }
     QToolButton* btnMemo() const { return btnMemo_; }
+    // The field check of the result; the window enables it while there is a result.
+    QToolButton* btnField() const { return btnField_; }
     QToolButton* btnKI() const { return btnKI_; }
     QToolButton* btnGrunt() const { return btnGrunt_; }
     QToolButton* btnKP() const { return btnKP_; }
@@ -100,6 +102,7 @@ private:
     QToolButton* btnEU_;
     QToolButton* btnPicture_;
     QToolButton* btnMemo_;
+    QToolButton* btnField_;
     QToolButton* btnKI_;
     QToolButton* btnGrunt_;
     QToolButton* btnKP_;

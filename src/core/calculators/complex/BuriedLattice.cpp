@@ -1,6 +1,7 @@
 #include "core/calculators/complex/BuriedLattice.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -210,6 +211,22 @@ Cell linkedCell(int type, Cell c, bool lengthChanged) {
 class BuriedLattice : public Calculator {
 public:
     BuriedLattice() : Calculator(makeDescriptor()) {}
+
+    // The lattice's length b along x in cellsB cells, its width a along y in cellsA cells.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const int type = typeOf(in);
+        const auto bc = in.positive(cellLength);
+        const auto ac = in.positive(cellWidth);
+        const auto to = in.positive(depthInput);
+        if (!p || !bc || !ac || !to || !in.diameter || type < 1 || type > typeCount)
+            return std::nullopt;
+        const TypeShape& s = shapes[type - 1];
+        return field::FieldModel{
+            {{},
+             {field::gridGroup(0, 0, *bc * s.cellsB, *ac * s.cellsA, s.cellsB, s.cellsA, *to, *in.diameter)}},
+            field::FieldSoil::uniform(*p)};
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString&) const override {
         const auto bc = in.positive(cellLength);

@@ -1,6 +1,7 @@
 #include "core/calculators/complex/SquareGridWithRods.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -191,6 +192,27 @@ QString rounded(long double v) {
 class SquareGridWithRods : public Calculator {
 public:
     SquareGridWithRods() : Calculator(makeDescriptor()) {}
+
+    // The N × N grid at To with the rods hanging from it, spread evenly round its perimeter from
+    // the corners; the formula takes no diameter: strips 0,04 m wide (0,02 m) and rods of 0,02 m.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto a = in.positive(cellName);
+        const auto n = in.positive(sizeName);
+        const auto lv = in.positive(rodLengthName);
+        const auto nv = in.number(rodCountName);
+        const auto to = in.number(depthName);
+        if (!p || !a || !n || !lv || !nv || !to || *nv < 0 || *to < 0)
+            return std::nullopt;
+        const int cells = int(*n);
+        const double side = *a * cells;
+        const double d = field::assumedDiameter;
+        field::FieldModel m{{{}, {field::gridGroup(0, 0, side, side, cells, cells, *to, d)}},
+                            field::FieldSoil::uniform(*p)};
+        for (const auto& [x, y] : field::contourRodPlaces(0, 0, side, side, int(*nv)))
+            m.device.groups << field::rodGroup(x, y, *to, *lv, d);
+        return m;
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString&) const override {
         QMap<QString, QString> out{{areaName, {}}, {lengthName, {}}, {relativeDepthName, {}}};

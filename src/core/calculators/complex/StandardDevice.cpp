@@ -1,6 +1,7 @@
 #include "core/calculators/complex/StandardDevice.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -332,6 +333,31 @@ CalculatorDescriptor withWeakConditions(CalculatorDescriptor d) {
 class StandardDevice : public Calculator {
 public:
     StandardDevice() : Calculator(withWeakConditions(makeDescriptor())) {}
+
+    // The rods and the strip joining their tops: in a row, or on a closed contour of N·S as near a
+    // square as the rods spaced S allow. The strip lies in the surface soil, the rods mostly in the
+    // deep one: the surface soil's layer reaches down to twice the strip's depth.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto v = inputsOf(in);
+        const auto pv = formulaResistivity(in, deep);
+        const auto pg = formulaResistivity(in, surface);
+        if (!v || !pv || !pg || !(v->n >= 1) || !(v->l > 0) || !(v->s > 0) || !(v->to > 0))
+            return std::nullopt;
+        const int n = int(v->n);
+        field::FieldModel m;
+        m.soil = *pv == *pg ? field::FieldSoil::uniform(*pv)
+                            : field::FieldSoil::twoLayer(*pg, *pv, 2 * double(v->to));
+        if (v->placement == contour) {
+            // Sides of whole spacings when the count is even, so that every rod stands S from the next.
+            const int along = (n + 3) / 4;
+            const double a = n % 2 == 0 ? double(v->s) * along : double(v->s) * n / 4;
+            const double b = n % 2 == 0 ? double(v->s) * (n / 2 - along) : a;
+            m.device.groups << field::contourGroup(0, 0, a, b, n, v->l, v->to, v->dv, v->dg);
+        } else {
+            m.device.groups << field::rowGroup(0, 0, n, v->s, v->l, v->to, v->dv, v->dg);
+        }
+        return m;
+    }
 
     // The count is offered under the placement's name, with the placement's limits: its stored
     // range is kept by that name.

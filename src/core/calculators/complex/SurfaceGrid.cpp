@@ -1,6 +1,7 @@
 #include "core/calculators/complex/SurfaceGrid.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/HistoryMapping.h"
@@ -139,6 +140,22 @@ const QString totalField = QStringLiteral("EditL");
 class SurfaceGrid : public Calculator {
 public:
     SurfaceGrid() : Calculator(makeDescriptor()) {}
+
+    // Nг cells of A along x, Nв cells of B along y, on the surface; the formula takes no diameter:
+    // the conductors are taken as a strip 0,04 m wide (0,02 m).
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto a = in.positive(lengthInput);
+        const auto b = in.positive(widthInput);
+        const auto ng = in.positive(acrossInput);
+        const auto nv = in.positive(downInput);
+        if (!p || !a || !b || !ng || !nv)
+            return std::nullopt;
+        const int n = int(*ng), m = int(*nv);
+        return field::FieldModel{
+            {{}, {field::gridGroup(0, 0, *a * n, *b * m, n, m, 0, field::assumedDiameter)}},
+            field::FieldSoil::uniform(*p)};
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString&) const override {
         const auto a = in.positive(lengthInput);

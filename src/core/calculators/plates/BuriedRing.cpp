@@ -1,6 +1,7 @@
 #include "core/calculators/plates/BuriedRing.h"
 
 #include "core/calculators/plates/RingAtSurface.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/GeometryInputs.h"
 #include "core/model/LinkedPair.h"
 
@@ -93,6 +94,16 @@ const QString depthInput = QStringLiteral("EditGlub");
 class RingInGround : public Calculator {
 public:
     RingInGround() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto ringD = in.positive(ringInput);
+        const auto t = in.positive(depthInput);
+        if (!p || !ringD || !t || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::ringGroup(0, 0, *ringD, *t, *in.diameter)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override {
         const auto ringD = in.number(ringInput);

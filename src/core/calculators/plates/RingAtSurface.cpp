@@ -1,6 +1,7 @@
 #include "core/calculators/plates/RingAtSurface.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -74,11 +75,13 @@ const QString ringInput = QStringLiteral("EditDiam");
 } // namespace
 
 const Calculator& calculator() {
-    static const SectionSizeCalculator c(makeDescriptor(),
-                                         {ringInput, &geometryError,
-                                          [](long double p0, long double kp, long double size,
-                                             long double d) { return ComputeResistance(p0, kp, size, d).r; },
-                                          &calcOrderLine});
+    static const SectionSizeCalculator c(
+        makeDescriptor(),
+        {ringInput, &geometryError,
+         [](long double p0, long double kp, long double size, long double d) {
+             return ComputeResistance(p0, kp, size, d).r;
+         },
+         &calcOrderLine, [](double ringD, double d) { return QList{field::ringGroup(0, 0, ringD, 0, d)}; }});
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "core/calculators/rods/BuriedRod.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/Calculator.h"
@@ -88,6 +89,16 @@ const QString middleInput = QStringLiteral("EditT");
 class RodInGround : public Calculator {
 public:
     RodInGround() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto l = in.positive(lengthInput);
+        const auto to = in.positive(depthInput);
+        if (!p || !l || !to || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::rodGroup(0, 0, *to, *l, *in.diameter)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString& changed) const override {
         if (!changed.isEmpty() && changed != lengthInput && changed != depthInput)

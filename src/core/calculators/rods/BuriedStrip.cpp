@@ -1,6 +1,7 @@
 #include "core/calculators/rods/BuriedStrip.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -78,6 +79,16 @@ CalculatorDescriptor makeDescriptor() {
 class StripInGround : public Calculator {
 public:
     StripInGround() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto l = in.positive(lengthInput);
+        const auto t = in.positive(depthInput);
+        if (!p || !l || !t || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::stripGroup(0, 0, *l, 0, *t, *in.diameter)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override {
         const auto l = in.number(lengthInput);

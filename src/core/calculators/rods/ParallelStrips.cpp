@@ -1,6 +1,7 @@
 #include "core/calculators/rods/ParallelStrips.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/HistoryMapping.h"
@@ -169,6 +170,18 @@ struct Values {
 class ParallelStrips : public Calculator {
 public:
     ParallelStrips() : Calculator(makeDescriptor()) {}
+
+    // The strips side by side, S apart, all bonded.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto v = values(in);
+        if (!p || !v || !(v->n >= 1) || !(v->l > 0) || !(v->t > 0))
+            return std::nullopt;
+        field::FieldModel m{{}, field::FieldSoil::uniform(*p)};
+        for (int i = 0; i < int(v->n); ++i)
+            m.device.groups << field::stripGroup(0, double(v->s) * i, v->l, double(v->s) * i, v->t, v->d);
+        return m;
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString&) const override {
         const auto b = in.positive(widthInput);

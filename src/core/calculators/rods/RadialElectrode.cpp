@@ -2,6 +2,7 @@
 
 #include "core/calculators/rods/BuriedStrip.h"
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -145,6 +146,21 @@ CalculatorDescriptor makeDescriptor() {
 class Radial : public Calculator {
 public:
     Radial() : Calculator(makeDescriptor()) {}
+
+    // The rays as the type's picture draws them: evenly round the centre, but type 6 (two at a
+    // right angle) and type 7 (four in a half-fan, 60° apart).
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto l = in.positive(lengthInput);
+        const auto t = in.positive(depthInput);
+        const int type = typeOf(in);
+        const int n = rays(type);
+        if (!p || !l || !t || !in.diameter || n < 1)
+            return std::nullopt;
+        const double step = type == 6 ? 90 : type == 7 ? 60 : 360.0 / n;
+        return field::FieldModel{{{}, {field::radialGroup(0, 0, n, *l, *t, *in.diameter, step)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString& changed) const override {
         QMap<QString, QString> out{{raysField, QString::number(rays(typeOf(in)))}};

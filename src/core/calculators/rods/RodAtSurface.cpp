@@ -1,6 +1,7 @@
 #include "core/calculators/rods/RodAtSurface.h"
 
 #include "core/calculators/rods/BuriedRod.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/GeometryInputs.h"
 
 #include "core/common/NumberText.h"
@@ -47,7 +48,8 @@ CalculatorDescriptor makeDescriptor() {
     h.captions = soilAndConstructionCaptions();
     h.captions << HistoryCaption{u"Длина стержня, м:"_s, u"L"_s};
 
-    d.selection.parameters = {buriedrod::rodLengthSelection(), correctionSelection(), soilResistivitySelection()};
+    d.selection.parameters = {buriedrod::rodLengthSelection(), correctionSelection(),
+                              soilResistivitySelection()};
     d.selection.writeBack = {u"EditRo0"_s, u"EditPKV"_s, u"EditDlina"_s};
     d.report = report;
     return d;
@@ -59,11 +61,13 @@ const QString lengthInput = QStringLiteral("EditDlina");
 } // namespace
 
 const Calculator& calculator() {
-    static const SectionSizeCalculator c(makeDescriptor(),
-                                         {lengthInput, &geometryError,
-                                          [](long double p0, long double kp, long double size,
-                                             long double d) { return ComputeResistance(p0, kp, size, d).r; },
-                                          &calcOrderLine});
+    static const SectionSizeCalculator c(
+        makeDescriptor(),
+        {lengthInput, &geometryError,
+         [](long double p0, long double kp, long double size, long double d) {
+             return ComputeResistance(p0, kp, size, d).r;
+         },
+         &calcOrderLine, [](double l, double d) { return QList{field::rodGroup(0, 0, 0, l, d)}; }});
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "core/calculators/rods/StripAtSurface.h"
 
 #include "core/calculators/rods/BuriedStrip.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/GeometryInputs.h"
 
 #include "core/common/NumberText.h"
@@ -58,6 +59,15 @@ CalculatorDescriptor makeDescriptor() {
 class StripOnSurface : public Calculator {
 public:
     StripOnSurface() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto l = in.positive(lengthInput);
+        if (!p || !l || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::stripGroup(0, 0, *l, 0, 0, *in.diameter)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override {
         const auto l = in.number(lengthInput);

@@ -2,6 +2,7 @@
 
 #include "core/calculators/rods/RodAtSurface.h"
 #include "core/calculators/rods/TwoLayerRods.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/GeometryInputs.h"
 
 #include "core/common/NumberText.h"
@@ -64,6 +65,16 @@ CalculatorDescriptor makeDescriptor() {
 class RodAtSurfaceOfLayers : public Calculator {
 public:
     RodAtSurfaceOfLayers() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = layers(in);
+        const auto l = in.positive(lengthName);
+        const auto h = in.positive(thicknessName);
+        if (!p || !l || !h || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::rodGroup(0, 0, 0, *l, *in.diameter)}},
+                                 field::FieldSoil::twoLayer(p->p1, p->p2, *h)};
+    }
 
     // The split and pэ follow L, H and both soils while the user types.
     QMap<QString, QString> derive(const CalcInputs& in, const QString& changed) const override {

@@ -2,6 +2,7 @@
 
 #include "core/calculators/rods/RodAtSurface.h"
 #include "core/calculators/rods/TwoLayerRods.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/GeometryInputs.h"
 
 #include "core/calculators/rods/BuriedRod.h"
@@ -90,6 +91,17 @@ CalculatorDescriptor makeDescriptor() {
 class RodAcrossLayers : public Calculator {
 public:
     RodAcrossLayers() : Calculator(makeDescriptor()) {}
+
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = layers(in);
+        const auto l = in.positive(lengthName);
+        const auto to = in.positive(depthName);
+        const auto h = in.positive(thicknessName);
+        if (!p || !l || !to || !h || !in.diameter)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::rodGroup(0, 0, *to, *l, *in.diameter)}},
+                                 field::FieldSoil::twoLayer(p->p1, p->p2, *h)};
+    }
 
     // T, the split and pэ follow L, H, To and both soils while the user types.
     QMap<QString, QString> derive(const CalcInputs& in, const QString& changed) const override {

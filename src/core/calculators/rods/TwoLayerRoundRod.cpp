@@ -2,6 +2,7 @@
 
 #include "core/calculators/rods/TwoLayerCoefficients.h"
 #include "core/calculators/rods/TwoLayerRods.h"
+#include "core/field/ConductorGroups.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +59,19 @@ CalculatorDescriptor makeDescriptor() {
 class RodInTwoLayers : public TableCoefficientCalculator {
 public:
     RodInTwoLayers() : TableCoefficientCalculator(makeDescriptor()) {}
+
+    // The table's rod: its top at To (0,5 m).
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = layers(in);
+        const auto l = in.positive(lengthName);
+        const auto h = in.positive(thicknessName);
+        const auto d = in.positive(diameterName);
+        const auto to = in.positive(u"EditT"_s);
+        if (!p || !l || !h || !d || !to)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::rodGroup(0, 0, *to, *l, *d)}},
+                                 field::FieldSoil::twoLayer(p->p1, p->p2, *h)};
+    }
 
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override {
         return checkLengthThicknessRatio(in, lengthName, 20);

@@ -2,6 +2,7 @@
 
 #include "core/calculators/rods/TwoLayerCoefficients.h"
 #include "core/calculators/rods/TwoLayerRods.h"
+#include "core/field/ConductorGroups.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,18 @@ CalculatorDescriptor makeDescriptor() {
 class StripInTwoLayers : public TableCoefficientCalculator {
 public:
     StripInTwoLayers() : TableCoefficientCalculator(makeDescriptor()) {}
+
+    // The table's wire: 0,02 m, a strip 0,04 m wide.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = layers(in);
+        const auto l = in.positive(lengthName);
+        const auto h = in.positive(thicknessName);
+        const auto to = in.positive(depthName);
+        if (!p || !l || !h || !to)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::stripGroup(0, 0, *l, 0, *to, 0.02)}},
+                                 field::FieldSoil::twoLayer(p->p1, p->p2, *h)};
+    }
 
     std::optional<CheckFailure> checkGeometry(const CalcInputs& in) const override {
         if (auto failure = checkLengthThicknessRatio(in, lengthName, 100))

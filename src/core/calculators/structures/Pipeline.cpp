@@ -1,6 +1,7 @@
 #include "core/calculators/structures/Pipeline.h"
 
 #include "core/common/NumberText.h"
+#include "core/field/ConductorGroups.h"
 #include "core/model/CalcCommon.h"
 #include "core/model/CalcOrder.h"
 #include "core/model/GeometryInputs.h"
@@ -97,6 +98,18 @@ const QString depthInput = QStringLiteral("EditGlub");
 class Pipeline : public Calculator {
 public:
     Pipeline() : Calculator(makeDescriptor()) {}
+
+    // The pipe as a wire of its outer diameter, its axis at the depth T.
+    std::optional<field::FieldModel> fieldModel(const CalcInputs& in) const override {
+        const auto p = formulaResistivity(in);
+        const auto l = in.positive(lengthInput);
+        const auto d = in.positive(pipeInput);
+        const auto t = in.positive(depthInput);
+        if (!p || !l || !d || !t)
+            return std::nullopt;
+        return field::FieldModel{{{}, {field::stripGroup(0, 0, *l, 0, *t, *d)}},
+                                 field::FieldSoil::uniform(*p)};
+    }
 
     QMap<QString, QString> derive(const CalcInputs& in, const QString& changed) const override {
         // With linking on, a pipe chosen moves the length it needs.

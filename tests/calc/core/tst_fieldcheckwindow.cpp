@@ -1,0 +1,61 @@
+#include "CalcWindowFixture.h"
+#include "CalculatorWindowOf.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using namespace kz;
+
+// The field check in a calculator window. The rod's defaults (5 m of round 0,016 with its top at
+// 0,7 m in 100 Ом·м) give 20,82 Ом in an independent solution of the same device
+// (tools/fieldref/fieldref.py), 4,6 % below the formula's 21,81.
+class TestFieldCheckWindow : public QObject, CalcWindowFixture<TDVertFm> {
+    Q_OBJECT
+    QLabel* label() { return find<QLabel>("lblFieldCheck"); }
+
+private slots:
+    void init() { open(); }
+    void cleanup() { close(); }
+
+    void buttonRunsTheCheckOfTheResultShown() {
+        QVERIFY(!tool("btnField")->isEnabled()); // no result yet
+        score();
+        QCOMPARE(edit("EditVS1")->text(), u"21,81"_s);
+        QVERIFY(label()->text().isEmpty());
+        QVERIFY(tool("btnField")->isEnabled());
+        QTest::mouseClick(tool("btnField"), Qt::LeftButton);
+        QTRY_VERIFY(
+            label()->text().startsWith(u"Численный расчет: 20,8 Ом (на 4,6 % меньше, чем по формуле)"_s));
+        QVERIFY(edit("EditRaschet")->text().endsWith(label()->text()));
+        QVERIFY(win_->reportSource().fieldCheck == label()->text());
+    }
+
+    // A new result takes the check off at once, and an answer for the old one never shows.
+    void aNewResultDropsTheCheck() {
+        autoOn();
+        QTest::mouseClick(tool("btnField"), Qt::LeftButton);
+        type(edit("EditDlina"), u"3"_s);
+        QVERIFY(edit("EditVS1")->text() != u"21,81"_s);
+        QTest::qWait(300);
+        QVERIFY2(!label()->text().contains(u"20,8"_s), qPrintable(label()->text()));
+        QVERIFY(!win_->reportSource().fieldCheck.contains(u"20,8"_s));
+    }
+
+    // Checked, the box runs the check after every calculation, and the next window opens with it.
+    void automaticCheckIsRemembered() {
+        autoOn();
+        auto* box = find<QCheckBox>("chkFieldCheck");
+        QVERIFY(!box->isChecked());
+        box->click();
+        QTRY_VERIFY(label()->text().contains(u"20,8 Ом"_s));
+        type(edit("EditDlina"), u"3"_s);
+        QTRY_VERIFY(label()->text().startsWith(u"Численный расчет: "_s) &&
+                    !label()->text().contains(u"20,8"_s));
+        win_ = std::make_unique<TDVertFm>(*folder_->data);
+        QVERIFY(find<QCheckBox>("chkFieldCheck")->isChecked());
+    }
+};
+
+QTEST_MAIN(TestFieldCheckWindow)
+#include "tst_fieldcheckwindow.moc"
