@@ -28,10 +28,18 @@ QList<Conductor> substationGrid(double side, int lines, double depth, int rods, 
         const double step = side / (lines - 1);
         double x = 0, y = 0;
         switch (side4) {
-        case 0: x = at * step, y = 0; break;
-        case 1: x = side, y = at * step; break;
-        case 2: x = side - at * step, y = side; break;
-        default: x = 0, y = side - at * step; break;
+        case 0:
+            x = at * step, y = 0;
+            break;
+        case 1:
+            x = side, y = at * step;
+            break;
+        case 2:
+            x = side - at * step, y = side;
+            break;
+        default:
+            x = 0, y = side - at * step;
+            break;
         }
         out.append({{x, y, depth}, {x, y, depth + rodLength}, 0.008});
     }

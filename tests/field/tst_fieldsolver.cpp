@@ -40,7 +40,9 @@ QList<Conductor> grid(double side, int lines, double t, double radius) {
     return out;
 }
 
-double relative(double value, double reference) { return std::fabs(value - reference) / std::fabs(reference); }
+double relative(double value, double reference) {
+    return std::fabs(value - reference) / std::fabs(reference);
+}
 
 } // namespace
 
@@ -82,7 +84,8 @@ void TestFieldSolver::closedForms_data() {
     QTest::newRow("buried ring") << ring(20, 0.5, 0.005, 48) << 3.562 << 0.03;
     // Dwight, two rods at the surface L = 3, a = 0,008, s = 6: 100/(4π·3)·6,3132
     // + 100/(4π·6)·(1 − 9/108 + 2·81/(5·1296)) = 16,746 + 1,3263·0,94167 = 17,995 Ом; within 3 %.
-    QTest::newRow("two rods") << QList<Conductor>{wire(0, 0, 0, 0, 0, 3, 0.008), wire(6, 0, 0, 6, 0, 3, 0.008)}
+    QTest::newRow("two rods") << QList<Conductor>{wire(0, 0, 0, 0, 0, 3, 0.008),
+                                                  wire(6, 0, 0, 6, 0, 3, 0.008)}
                               << 17.995 << 0.03;
 }
 
@@ -108,9 +111,11 @@ void TestFieldSolver::twoLayerLimits_data() {
     QTest::newRow("equal layers") << FieldSoil::twoLayer(100, 100, 1.5) << FieldSoil::uniform(100) << 1e-6;
     // Boundary 10 km down: its images lie 20 km away; R moves by about ρ1/(4π)·(2/h)·ln 2 relative
     // to R ≈ 3 Ом, 4e-4.
-    QTest::newRow("boundary far below") << FieldSoil::twoLayer(100, 300, 1e4) << FieldSoil::uniform(100) << 1e-3;
+    QTest::newRow("boundary far below")
+        << FieldSoil::twoLayer(100, 300, 1e4) << FieldSoil::uniform(100) << 1e-3;
     // Upper layer 10 µm thick above a device at 0,5 m: uniform ρ2.
-    QTest::newRow("thin upper layer") << FieldSoil::twoLayer(300, 100, 1e-5) << FieldSoil::uniform(100) << 1e-3;
+    QTest::newRow("thin upper layer")
+        << FieldSoil::twoLayer(300, 100, 1e-5) << FieldSoil::uniform(100) << 1e-3;
 }
 
 void TestFieldSolver::twoLayerLimits() {
@@ -177,7 +182,8 @@ void TestFieldSolver::symmetricDevice() {
     for (QPointF p : {QPointF(3.1, 7.3), QPointF(12.4, -2.2), QPointF(-7.5, 7.5)}) {
         const double v = field.potentialPerAmpere(p);
         for (QPointF q : {QPointF(-p.x(), p.y()), QPointF(p.x(), -p.y()), QPointF(p.y(), p.x())})
-            QVERIFY2(relative(field.potentialPerAmpere(q), v) < 1e-4, qPrintable(u"%1 %2"_s.arg(p.x()).arg(q.x())));
+            QVERIFY2(relative(field.potentialPerAmpere(q), v) < 1e-4,
+                     qPrintable(u"%1 %2"_s.arg(p.x()).arg(q.x())));
     }
     const SafetyMaxima m = field.maxima(1000);
     // The largest touch voltage lies in a corner mesh, the largest step beyond a corner.
@@ -204,7 +210,8 @@ void TestFieldSolver::badInput_data() {
     QTest::addColumn<FieldSoil>("soil");
     QTest::addColumn<QString>("message");
     const Conductor rod = wire(0, 0, 0.5, 0, 0, 3.5, 0.008);
-    QTest::newRow("overlap") << QList<Conductor>{rod, wire(5, 0, 1, 0, 0, 1, 0.006), wire(2, 0, 1, 8, 0, 1, 0.006)}
+    QTest::newRow("overlap") << QList<Conductor>{rod, wire(5, 0, 1, 0, 0, 1, 0.006),
+                                                 wire(2, 0, 1, 8, 0, 1, 0.006)}
                              << FieldSoil::uniform(100) << u"Проводники 2 и 3 лежат один вдоль другого"_s;
     QTest::newRow("above surface") << QList<Conductor>{rod, wire(0, 0, -0.2, 5, 0, 0.5, 0.006)}
                                    << FieldSoil::uniform(100) << u"Проводник 2: конец выше поверхности"_s;
@@ -246,7 +253,8 @@ void TestFieldSolver::memoryGuard() {
     options.maxElementLength = 2;
     const FieldSolution s = solveField(rods, FieldSoil::uniform(100), options);
     QVERIFY(!s.ok());
-    QVERIFY2(s.failure.contains(u"Система из 40 элементов"_s) && s.failure.contains(u"увеличьте длину элемента"_s),
+    QVERIFY2(s.failure.contains(u"Система из 40 элементов"_s) &&
+                 s.failure.contains(u"увеличьте длину элемента"_s),
              qPrintable(s.failure));
 }
 
@@ -261,22 +269,28 @@ void TestFieldSolver::batchCase_data() {
                                         R"(, "current": "1000", "touchLimit": "400", "stepLimit": "600"})"
                                  << 8.496 << QString();
     QTest::newRow("text in a number cell")
-        << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "десять", "0", "0,5", "0,01"]]})")
+        << QByteArray(
+               R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "десять", "0", "0,5", "0,01"]]})")
         << 0.0 << u"Проводник 1, x2: «десять» — не число."_s;
-    QTest::newRow("no current") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire + R"(, "current": "0"})"
-                                << 0.0 << u"Ток замыкания на землю Iз (current): нужно значение больше нуля."_s;
-    QTest::newRow("negative limit") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
-                                           R"(, "current": "10", "stepLimit": "-5"})"
-                                    << 0.0 << u"Допустимое напряжение шага (stepLimit): нужно значение больше нуля."_s;
+    QTest::newRow("no current") << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
+                                       R"(, "current": "0"})"
+                                << 0.0
+                                << u"Ток замыкания на землю Iз (current): нужно значение больше нуля."_s;
+    QTest::newRow("negative limit")
+        << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
+               R"(, "current": "10", "stepLimit": "-5"})"
+        << 0.0 << u"Допустимое напряжение шага (stepLimit): нужно значение больше нуля."_s;
     QTest::newRow("soil layer text")
         << R"({"calculator": "field", "soil": {"rho1": "300", "rho2": "1OO", "h": "2"}, )" + wire + "}" << 0.0
         << u"Удельное сопротивление нижнего слоя (rho2): «1OO» — не число."_s;
-    QTest::newRow("short row") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5"]]})")
-                               << 0.0 << u"Проводник 1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s;
+    QTest::newRow("short row")
+        << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5"]]})")
+        << 0.0 << u"Проводник 1: нужно 7 чисел x1, y1, z1, x2, y2, z2, d."_s;
     // Dwight's surface rod as a group: L = 3, d = 0,016: 33,49 Ом (see closedForms).
-    QTest::newRow("rod group") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "current": "1000", )"
-                                             R"("groups": [{"kind": "rod", "x": "0", "y": "0", "z": "0", "L": "3", "d": "0,016"}]})")
-                               << 33.49 << QString();
+    QTest::newRow("rod group")
+        << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "current": "1000", )"
+                      R"("groups": [{"kind": "rod", "x": "0", "y": "0", "z": "0", "L": "3", "d": "0,016"}]})")
+        << 33.49 << QString();
     QTest::newRow("group without a kind")
         << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "groups": [{"x": "0"}]})") << 0.0
         << u"Группа 1: не задан вид группы (kind)."_s;
@@ -285,8 +299,10 @@ void TestFieldSolver::batchCase_data() {
         << R"({"calculator": "field", "soil": {"rho": "100"}, )" + wire +
                R"(, "groups": [{"kind": "strip", "x1": "-5", "y1": "0", "x2": "5", "y2": "0", "z": "0,5", "d": "0,01"}]})"
         << 0.0 << u"Проводники 1 и 2 (группа 1, "_s;
-    QTest::newRow("engine's check") << QByteArray(R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "0", "0", "0,5", "0,01"]]})")
-                                    << 0.0 << u"Проводник 1: длина равна нулю (начало и конец совпадают)."_s;
+    QTest::newRow("engine's check")
+        << QByteArray(
+               R"({"calculator": "field", "soil": {"rho": "100"}, "conductors": [["0", "0", "0,5", "0", "0", "0,5", "0,01"]]})")
+        << 0.0 << u"Проводник 1: длина равна нулю (начало и конец совпадают)."_s;
 }
 
 void TestFieldSolver::batchCase() {
@@ -306,7 +322,8 @@ void TestFieldSolver::batchCase() {
     QVERIFY(relative(field.value(u"R"_s).toDouble(), reference) < 0.03);
     QCOMPARE(field.value(u"GPR"_s).toDouble(), 1000 * field.value(u"R"_s).toDouble());
     for (const QString& key : {u"touchMax"_s, u"touchMaxOutside"_s, u"stepMax"_s})
-        QVERIFY(field.value(key).toDouble() > 0 && field.value(key).toDouble() < field.value(u"GPR"_s).toDouble());
+        QVERIFY(field.value(key).toDouble() > 0 &&
+                field.value(key).toDouble() < field.value(u"GPR"_s).toDouble());
     QCOMPARE(field.value(u"touchAt"_s).toArray().size(), 2);
     QVERIFY(field.value(u"elements"_s).toInt() > 0);
     QVERIFY(field.value(u"change"_s).toDouble() < 0.005);

@@ -26,8 +26,8 @@ void TestFieldWindow::calculatesTheStartingDevice() {
     QVERIFY(w.findChild<QLineEdit*>(u"EditVS1"_s)->text().isEmpty());
     QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
     // The same device solved directly: the window adds nothing of its own.
-    const field::FieldSolution direct =
-        field::solveField(field::expandDevice({{}, w.session().inputs().groups}), field::FieldSoil::uniform(100));
+    const field::FieldSolution direct = field::solveField(
+        field::expandDevice({{}, w.session().inputs().groups}), field::FieldSoil::uniform(100));
     QVERIFY(direct.ok());
     QCOMPARE(w.findChild<QLineEdit*>(u"EditVS1"_s)->text(), w.session().resultText());
     QVERIFY(std::fabs(w.session().outcome().solution.R - direct.R) < 1e-12);
@@ -54,7 +54,8 @@ void TestFieldWindow::editsReachTheSession() {
     table->item(0, 3)->setText(u"пять"_s);
     QCOMPARE(w.session().inputs().conductors[0][3], u"пять"_s);
     QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
-    QCOMPARE(w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText(), u"Проводник 1, x2: «пять» — не число."_s);
+    QCOMPARE(w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText(),
+             u"Проводник 1, x2: «пять» — не число."_s);
     QVERIFY(w.findChild<QLineEdit*>(u"EditVS1"_s)->text().isEmpty());
     // A fault current of 0 is refused by name.
     table->item(0, 3)->setText(u"5"_s);

@@ -22,7 +22,9 @@ QString typed(const QJsonValue& value) {
         return formatGeneral(value.toDouble());
     if (value.isUndefined())
         return {};
-    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
 }
 
 // The case's fields as the calculation takes them; false with the error of a field of the wrong shape.
@@ -68,16 +70,21 @@ bool readInputs(const QJsonObject& c, field::FieldInputs& in, QString* error) {
     in.stepLimit = typed(c.value(u"stepLimit"_s));
     // A number given as an empty text is a field left empty by mistake, not one left out.
     for (const char* key : {"current", "touchLimit", "stepLimit"})
-        if (c.contains(QLatin1StringView(key)) && typed(c.value(QLatin1StringView(key))).trimmed().isEmpty()) {
+        if (c.contains(QLatin1StringView(key)) &&
+            typed(c.value(QLatin1StringView(key))).trimmed().isEmpty()) {
             *error = QLatin1StringView(key) + u": не задано."_s;
             return false;
         }
     return true;
 }
 
-QJsonArray place(QPointF p) { return {p.x(), p.y()}; }
+QJsonArray place(QPointF p) {
+    return {p.x(), p.y()};
+}
 
-QString shown(double value) { return formatGeneral(roundTo(value, 3)); }
+QString shown(double value) {
+    return formatGeneral(roundTo(value, 3));
+}
 
 } // namespace
 

@@ -16,7 +16,8 @@ std::optional<double> readNumber(const QString& text, const QString& what, QStri
     double number = 0;
     if (tryParseNumber(text, number) && std::isfinite(number))
         return number;
-    *error = what + (text.trimmed().isEmpty() ? u": не задано."_s : u": «"_s + echoedText(text) + u"» — не число."_s);
+    *error = what + (text.trimmed().isEmpty() ? u": не задано."_s
+                                              : u": «"_s + echoedText(text) + u"» — не число."_s);
     return std::nullopt;
 }
 
@@ -103,8 +104,12 @@ QString withGroupNames(const QString& message, const FieldDevice& device, qsizet
     return out + message.mid(from);
 }
 
-QString shown(double value) { return formatGeneral(roundTo(value, 3)); }
-QString place(QPointF p) { return u"(%1; %2) м"_s.arg(shown(p.x()), shown(p.y())); }
+QString shown(double value) {
+    return formatGeneral(roundTo(value, 3));
+}
+QString place(QPointF p) {
+    return u"(%1; %2) м"_s.arg(shown(p.x()), shown(p.y()));
+}
 
 } // namespace
 
@@ -147,16 +152,16 @@ FieldOutcome calculateField(const FieldInputs& in, const FieldOptions& options) 
         out.warnings << s.notice;
     if (out.soil.isTwoLayer())
         out.order << u"Грунт двухслойный: ρ1 = %1 Ом·м до глубины H = %2 м, ρ2 = %3 Ом·м; "
-                     u"k = (ρ2 − ρ1)/(ρ2 + ρ1) = %4."_s.arg(shown(out.soil.rho1), shown(out.soil.h),
-                                                           shown(out.soil.rho2),
-                                                           shown((out.soil.rho2 - out.soil.rho1) /
-                                                                 (out.soil.rho2 + out.soil.rho1)));
+                     u"k = (ρ2 − ρ1)/(ρ2 + ρ1) = %4."_s.arg(
+                         shown(out.soil.rho1), shown(out.soil.h), shown(out.soil.rho2),
+                         shown((out.soil.rho2 - out.soil.rho1) / (out.soil.rho2 + out.soil.rho1)));
     else
         out.order << u"Грунт однородный: ρ = %1 Ом·м."_s.arg(shown(out.soil.rho1));
-    out.order << u"Метод: граничные элементы на тонких проводниках (метод моментов, Галеркин), ток растекания "
-                 u"постоянен по элементу, %1."_s.arg(out.soil.isTwoLayer()
-                                                        ? u"функция Грина двухслойного грунта (ряд изображений)"_s
-                                                        : u"функция Грина полупространства"_s);
+    out.order
+        << u"Метод: граничные элементы на тонких проводниках (метод моментов, Галеркин), ток растекания "
+           u"постоянен по элементу, %1."_s.arg(out.soil.isTwoLayer()
+                                                   ? u"функция Грина двухслойного грунта (ряд изображений)"_s
+                                                   : u"функция Грина полупространства"_s);
     out.order << u"Проводников %1, элементов %2; уточнений %3, изменение R при последнем %4 %."_s
                      .arg(out.conductors.size())
                      .arg(s.elementCount)
@@ -172,23 +177,23 @@ FieldOutcome calculateField(const FieldInputs& in, const FieldOptions& options) 
     const SafetyMaxima m = SurfaceField(s).maxima(*out.current);
     out.maxima = m;
     out.order << u"Потенциал заземлителя Uз = Iз·R = %1·%2 = %3 В."_s.arg(shown(*out.current), shown(s.R),
-                                                                         shown(m.gpr));
+                                                                          shown(m.gpr));
     out.order << u"Напряжение прикосновения Uпр = Uз − φ(x, y): наибольшее в контуре %1 В в точке %2, "
-                 u"в полосе 1 м за контуром %3 В в точке %4."_s.arg(shown(m.touchMax), place(m.touchAt),
-                                                                  shown(m.touchMaxOutside),
-                                                                  place(m.touchOutsideAt));
+                 u"в полосе 1 м за контуром %3 В в точке %4."_s.arg(
+                     shown(m.touchMax), place(m.touchAt), shown(m.touchMaxOutside), place(m.touchOutsideAt));
     out.order << u"Напряжение шага (разность потенциалов точек в 1 м): наибольшее %1 В в точке %2."_s.arg(
         shown(m.stepMax), place(m.stepAt));
     out.messages << u"Потенциал заземлителя при Iз = %1 А: %2 В."_s.arg(shown(*out.current), shown(m.gpr));
     out.messages << u"Наибольшее напряжение прикосновения в контуре заземлителя %1 В в точке %2; "
                     u"в полосе 1 м за контуром %3 В в точке %4."_s.arg(shown(m.touchMax), place(m.touchAt),
-                                                                     shown(m.touchMaxOutside),
-                                                                     place(m.touchOutsideAt));
+                                                                       shown(m.touchMaxOutside),
+                                                                       place(m.touchOutsideAt));
     out.messages << u"Наибольшее напряжение шага %1 В в точке %2."_s.arg(shown(m.stepMax), place(m.stepAt));
     const double touchWorst = std::max(m.touchMax, m.touchMaxOutside);
     if (out.touchLimit)
-        out.messages << (touchWorst > *out.touchLimit ? u"Напряжение прикосновения %1 В больше допустимого %2 В."_s
-                                                      : u"Напряжение прикосновения %1 В не больше допустимого %2 В."_s)
+        out.messages << (touchWorst > *out.touchLimit
+                             ? u"Напряжение прикосновения %1 В больше допустимого %2 В."_s
+                             : u"Напряжение прикосновения %1 В не больше допустимого %2 В."_s)
                             .arg(shown(touchWorst), shown(*out.touchLimit));
     if (out.stepLimit)
         out.messages << (m.stepMax > *out.stepLimit ? u"Напряжение шага %1 В больше допустимого %2 В."_s

@@ -22,7 +22,9 @@ namespace {
 void addImage(ImageSeries& s, double sigma, double shift, double weight) {
     s.images.push_back({sigma, shift, weight});
 }
-void closeGroup(ImageSeries& s) { s.groupStart.push_back(int(s.images.size())); }
+void closeGroup(ImageSeries& s) {
+    s.groupStart.push_back(int(s.images.size()));
+}
 
 // 8-point Gauss-Legendre on [0, 1].
 constexpr double gaussNodes[8] = {0.019855071751231856, 0.10166676129318664, 0.2372337950418355,
@@ -193,7 +195,8 @@ double averagePotential(const Element& o, Vec a, Vec b, Vec u, double length, do
     } else {
         average = 0;
         for (int k = 0; k < 8; ++k)
-            average += gaussWeights[k] * lineIntegral(o.a + o.u * (o.length * gaussNodes[k]), a, u, length, radius2);
+            average +=
+                gaussWeights[k] * lineIntegral(o.a + o.u * (o.length * gaussNodes[k]), a, u, length, radius2);
     }
     return average / length;
 }
@@ -247,8 +250,7 @@ double pointPotential(Vec p, const Element& src, const ImageSeries& series, int 
 }
 
 ImageTail::ImageTail(const Green& green, const std::vector<double>& observerDepths,
-                     const std::vector<double>& sourceDepths, double longest, double reach,
-                     bool surface) {
+                     const std::vector<double>& sourceDepths, double longest, double reach, bool surface) {
     if (!green.layered() || observerDepths.size() * sourceDepths.size() > 4096)
         return;
     const double h = green.boundary();
@@ -312,7 +314,8 @@ double ImageTail::value(int observerClass, int sourceClass, double r) const {
         return direct(t, r);
     // Catmull-Rom; the tail is even in r, so the point before 0 mirrors the one after it.
     const double f = x - double(i);
-    const double p0 = t.values[i == 0 ? 1 : i - 1], p1 = t.values[i], p2 = t.values[i + 1], p3 = t.values[i + 2];
+    const double p0 = t.values[i == 0 ? 1 : i - 1], p1 = t.values[i], p2 = t.values[i + 1],
+                 p3 = t.values[i + 2];
     return p1 + 0.5 * f * (p2 - p0 + f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)));
 }
 

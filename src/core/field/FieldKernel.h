@@ -13,14 +13,30 @@ namespace kz::field::kernel {
 struct Vec {
     double x = 0, y = 0, z = 0;
 };
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline double norm(Vec a) { return std::sqrt(dot(a, a)); }
-inline Vec toVec(const Point3& p) { return {p.x, p.y, p.z}; }
-inline Point3 toPoint(Vec v) { return {v.x, v.y, v.z}; }
+inline Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec operator*(Vec a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline double dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double norm(Vec a) {
+    return std::sqrt(dot(a, a));
+}
+inline Vec toVec(const Point3& p) {
+    return {p.x, p.y, p.z};
+}
+inline Point3 toPoint(Vec v) {
+    return {v.x, v.y, v.z};
+}
 
 // A straight element with a uniform leakage current; z is the depth.
 struct Element {
@@ -79,8 +95,8 @@ public:
     // observerDepths and sourceDepths: the distinct depths of observers and of the sources' middles;
     // longest: the longest element; reach: the largest horizontal distance tabulated (farther ones
     // are summed directly); surface: observers on the surface, with the surface series.
-    ImageTail(const Green& green, const std::vector<double>& observerDepths, const std::vector<double>& sourceDepths,
-              double longest, double reach, bool surface);
+    ImageTail(const Green& green, const std::vector<double>& observerDepths,
+              const std::vector<double>& sourceDepths, double longest, double reach, bool surface);
     // Groups summed directly before the tail for the pair of depth classes; the series' full
     // length when there is no tail.
     int directGroups(int observerClass, int sourceClass) const {

@@ -42,7 +42,9 @@ std::size_t defaultMemoryLimit() {
     return std::size_t(pages) * std::size_t(pageSize) / 2;
 }
 
-bool finitePoint(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finitePoint(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // A straight piece of a conductor between junctions (and the layer boundary).
 struct Piece {
@@ -161,7 +163,9 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-QString cancelledText() { return u"Расчет прерван."_s; }
+QString cancelledText() {
+    return u"Расчет прерван."_s;
+}
 
 // Solves the Galerkin system of one level; the currents of the elements at 1 V, or empty when
 // cancelled or not solvable.
@@ -238,7 +242,9 @@ bool solveLevel(const std::vector<Element>& elements, const Green& green, const 
     return true;
 }
 
-double memoryNeeded(std::size_t elements) { return double(elements) * double(elements) * 8.0; }
+double memoryNeeded(std::size_t elements) {
+    return double(elements) * double(elements) * 8.0;
+}
 
 } // namespace
 
@@ -254,7 +260,7 @@ std::optional<QString> checkConductors(const QList<Conductor>& conductors, const
     if (conductors.size() > maxConductorCount)
         return u"Проводников %1: численный расчет принимает не больше %2. Уменьшите их число: "
                u"длинный прямой проводник задается одной строкой."_s.arg(conductors.size())
-            .arg(maxConductorCount);
+                   .arg(maxConductorCount);
     const bool layered = soil.isTwoLayer() && soil.rho1 != soil.rho2;
     for (int i = 0; i < conductors.size(); ++i) {
         const Conductor& c = conductors[i];
@@ -262,16 +268,18 @@ std::optional<QString> checkConductors(const QList<Conductor>& conductors, const
         if (!finitePoint(c.a) || !finitePoint(c.b) || !std::isfinite(c.radius))
             return row + u"координаты и радиус должны быть числами."_s;
         if (c.a.z < 0 || c.b.z < 0)
-            return row + u"конец выше поверхности земли (глубина %1 м); глубина не может быть отрицательной."_s.arg(
-                             number(std::min(c.a.z, c.b.z)));
+            return row +
+                   u"конец выше поверхности земли (глубина %1 м); глубина не может быть отрицательной."_s.arg(
+                       number(std::min(c.a.z, c.b.z)));
         const double length = norm(toVec(c.b) - toVec(c.a));
         if (!(length > 1e-6))
             return row + u"длина равна нулю (начало и конец совпадают)."_s;
         if (!(c.radius > 0))
             return row + u"радиус должен быть больше нуля."_s;
         if (c.radius >= length / 10)
-            return row + u"радиус %1 м не меньше десятой части длины %2 м: проводник слишком толст для своей длины."_s
-                             .arg(number(c.radius), number(length));
+            return row +
+                   u"радиус %1 м не меньше десятой части длины %2 м: проводник слишком толст для своей длины."_s
+                       .arg(number(c.radius), number(length));
         if (layered && std::fabs(c.a.z - soil.h) < c.radius && std::fabs(c.b.z - soil.h) < c.radius)
             return row + u"лежит на границе слоев грунта (глубина %1 м). Сместите проводник по глубине "
                          u"или измените толщину верхнего слоя."_s.arg(number(soil.h));
@@ -301,14 +309,15 @@ std::optional<QString> checkConductors(const QList<Conductor>& conductors, const
             if (overlap > touch)
                 return u"Проводники %1 и %2 лежат один вдоль другого (общий участок %3 м): "
                        u"удалите один из них или разнесите их."_s.arg(i + 1)
-                    .arg(j + 1)
-                    .arg(number(overlap));
+                           .arg(j + 1)
+                           .arg(number(overlap));
         }
     }
     return std::nullopt;
 }
 
-FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& soil, const FieldOptions& options) {
+FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& soil,
+                         const FieldOptions& options) {
     FieldSolution solution;
     solution.soil = soil;
     if (auto fault = checkConductors(conductors, soil)) {
@@ -327,7 +336,8 @@ FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& so
     const double firstLength = options.maxElementLength > 0 ? options.maxElementLength : size / 20;
     const std::vector<Piece> pieces =
         splitConductors(conductors, green, firstLength, std::max(1, options.minElementsPerConductor));
-    const std::size_t memoryLimit = options.memoryLimitBytes ? options.memoryLimitBytes : defaultMemoryLimit();
+    const std::size_t memoryLimit =
+        options.memoryLimitBytes ? options.memoryLimitBytes : defaultMemoryLimit();
 
     std::vector<Element> solved;
     Eigen::VectorXd solvedCurrents;
@@ -337,14 +347,16 @@ FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& so
         if (level > 0 && elements.size() == solved.size())
             break; // every element is already as short as its radius allows
         if (memoryNeeded(elements.size()) > double(memoryLimit)) {
-            const QString size = u"Система из %1 элементов требует %2 памяти, доступно %3"_s.arg(elements.size())
-                                     .arg(bytesText(memoryNeeded(elements.size())), bytesText(memoryLimit));
+            const QString size =
+                u"Система из %1 элементов требует %2 памяти, доступно %3"_s.arg(elements.size())
+                    .arg(bytesText(memoryNeeded(elements.size())), bytesText(memoryLimit));
             if (level == 0) {
                 solution.failure = size + u": увеличьте длину элемента или уменьшите число проводников."_s;
                 return solution;
             }
-            solution.notice = size + u": уточнение остановлено, изменение R при последнем уточнении %1 %."_s.arg(
-                                         number(solution.change * 100, 2));
+            solution.notice =
+                size + u": уточнение остановлено, изменение R при последнем уточнении %1 %."_s.arg(
+                           number(solution.change * 100, 2));
             break;
         }
         Eigen::VectorXd currents;
@@ -372,7 +384,8 @@ FieldSolution solveField(const QList<Conductor>& conductors, const FieldSoil& so
     solution.elements.reserve(qsizetype(solved.size()));
     for (std::size_t k = 0; k < solved.size(); ++k) {
         const Element& e = solved[k];
-        solution.elements.append({toPoint(e.a), toPoint(e.b), e.radius, solvedCurrents[Eigen::Index(k)], e.conductor});
+        solution.elements.append(
+            {toPoint(e.a), toPoint(e.b), e.radius, solvedCurrents[Eigen::Index(k)], e.conductor});
     }
     return solution;
 }

@@ -37,7 +37,7 @@ struct FieldSolution {
     double R = 0;    // Ом, for a device potential V and total current: R = V / ΣI
     int elementCount = 0;
     int refinements = 0;
-    double change = 0; // relative change of R at the last refinement
+    double change = 0;            // relative change of R at the last refinement
     QList<FieldElement> elements; // leakage currents for the device at 1 V
     FieldSoil soil;
     double assemblySeconds = 0; // summed over the refinements

@@ -47,8 +47,8 @@ double segmentDistance2D(QPointF p, QPointF a, QPointF b) {
 
 // Pattern search for the largest value of f over the points where allowed holds, from start with
 // a first step; stops at a centimetre.
-QPointF climb(const std::function<double(QPointF)>& f, const std::function<bool(QPointF)>& allowed, QPointF start,
-              double step, double* best) {
+QPointF climb(const std::function<double(QPointF)>& f, const std::function<bool(QPointF)>& allowed,
+              QPointF start, double step, double* best) {
     QPointF at = start;
     *best = f(at);
     int evaluations = 0;
@@ -218,7 +218,7 @@ FieldMap SurfaceField::map(const QRectF& area, int columns, int rows, double cur
             m.potential[k] = current * potentialPerAmpere(m.node(column, row));
             m.touch[k] = gpr - m.potential[k];
         }
-    // The slope from the neighbouring nodes gives the direction; the step is taken over a metre.
+        // The slope from the neighbouring nodes gives the direction; the step is taken over a metre.
 #pragma omp parallel for schedule(dynamic, 1)
     for (int row = 0; row < m.rows; ++row)
         for (int column = 0; column < m.columns; ++column) {
@@ -271,7 +271,8 @@ SafetyMaxima SurfaceField::maxima(double current) const {
     }
     const auto touch = [this](QPointF p) { return R_ - potentialPerAmpere(p); };
     double value = 0;
-    result.touchAt = bestOf(inside, touch, [this](QPointF p) { return distanceToOutline(p) == 0; }, spacing, &value);
+    result.touchAt = bestOf(
+        inside, touch, [this](QPointF p) { return distanceToOutline(p) == 0; }, spacing, &value);
     result.touchMax = current * value;
     if (!beyond.empty()) {
         result.touchOutsideAt = bestOf(

@@ -14,8 +14,8 @@
 namespace kz::field {
 
 struct SafetyMaxima {
-    double current = 0; // А
-    double gpr = 0;     // В, Iз·R
+    double current = 0;  // А
+    double gpr = 0;      // В, Iз·R
     double touchMax = 0; // В, within the outline (the convex hull of the conductors seen from above)
     QPointF touchAt;
     double touchMaxOutside = 0; // В, within 1 m beyond the outline

@@ -40,7 +40,7 @@ CalculatorRegistry::CalculatorRegistry() {
     // The field solution has a window of its own, beside the complex devices.
     items_.append({fieldWindowClass,
                    fieldWindowCaption(),
-                   fieldWindowCaption(),
+                   fieldWindowCaption() + u"..."_s,
                    {u"Расчеты"_s, submenuCaption(MenuGroup::ComplexDevices)},
                    fieldWindowHelpContext,
                    0,

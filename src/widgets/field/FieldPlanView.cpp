@@ -20,7 +20,9 @@ QColor mapColour(double t) {
     return QColor::fromHsvF(float((1 - t) * 0.66), 0.85f, 0.95f);
 }
 
-QString shown(double v) { return formatGeneral(roundTo(v, v < 10 ? 2 : 1)); }
+QString shown(double v) {
+    return formatGeneral(roundTo(v, v < 10 ? 2 : 1));
+}
 
 } // namespace
 
@@ -45,7 +47,9 @@ void FieldPlanView::paintEvent(QPaintEvent*) {
         world = map->area;
     } else {
         for (const field::Conductor& c : conductors)
-            world = world.united(QRectF(QPointF(c.a.x, c.a.y), QPointF(c.b.x, c.b.y)).normalized().adjusted(-0.01, -0.01, 0.01, 0.01));
+            world = world.united(QRectF(QPointF(c.a.x, c.a.y), QPointF(c.b.x, c.b.y))
+                                     .normalized()
+                                     .adjusted(-0.01, -0.01, 0.01, 0.01));
         if (world.isEmpty())
             world = QRectF(-5, -5, 10, 10);
         const double margin = std::max(2.0, std::max(world.width(), world.height()) / 10);
@@ -67,7 +71,8 @@ void FieldPlanView::paintEvent(QPaintEvent*) {
         QImage image(map->columns, map->rows, QImage::Format_RGB32);
         for (int r = 0; r < map->rows; ++r)
             for (int c = 0; c < map->columns; ++c)
-                image.setPixelColor(c, map->rows - 1 - r, mapColour((map->value(*values, c, r) - low) / (high - low)));
+                image.setPixelColor(c, map->rows - 1 - r,
+                                    mapColour((map->value(*values, c, r) - low) / (high - low)));
         const QRectF target(toScreen(world.left(), world.bottom()), toScreen(world.right(), world.top()));
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, image);
@@ -79,7 +84,8 @@ void FieldPlanView::paintEvent(QPaintEvent*) {
             for (int r = 0; r + 1 < map->rows; ++r)
                 for (int c = 0; c + 1 < map->columns; ++c) {
                     const double corner[4] = {map->value(*values, c, r), map->value(*values, c + 1, r),
-                                              map->value(*values, c + 1, r + 1), map->value(*values, c, r + 1)};
+                                              map->value(*values, c + 1, r + 1),
+                                              map->value(*values, c, r + 1)};
                     const QPointF at[4] = {map->node(c, r), map->node(c + 1, r), map->node(c + 1, r + 1),
                                            map->node(c, r + 1)};
                     QPointF cross[4];
@@ -99,12 +105,14 @@ void FieldPlanView::paintEvent(QPaintEvent*) {
         // Beyond the permissible value: hatched.
         if (const auto limit = session_.mapLimit()) {
             QPainterPath over;
-            const double cw = map->area.width() / (map->columns - 1), ch = map->area.height() / (map->rows - 1);
+            const double cw = map->area.width() / (map->columns - 1),
+                         ch = map->area.height() / (map->rows - 1);
             for (int r = 0; r < map->rows; ++r)
                 for (int c = 0; c < map->columns; ++c)
                     if (map->value(*values, c, r) > *limit) {
                         const QPointF n = map->node(c, r);
-                        over.addRect(QRectF(toScreen(n.x() - cw / 2, n.y() + ch / 2), toScreen(n.x() + cw / 2, n.y() - ch / 2)));
+                        over.addRect(QRectF(toScreen(n.x() - cw / 2, n.y() + ch / 2),
+                                            toScreen(n.x() + cw / 2, n.y() - ch / 2)));
                     }
             p.fillPath(over.simplified(), QBrush(QColor(0, 0, 0, 160), Qt::BDiagPattern));
         }
@@ -152,7 +160,8 @@ void FieldPlanView::paintEvent(QPaintEvent*) {
     // Dimensions of the conductors' extent.
     QRectF extent;
     for (const field::Conductor& c : conductors)
-        extent = extent.united(QRectF(QPointF(c.a.x, c.a.y), QPointF(c.b.x, c.b.y)).normalized().adjusted(0, 0, 1e-9, 1e-9));
+        extent = extent.united(
+            QRectF(QPointF(c.a.x, c.a.y), QPointF(c.b.x, c.b.y)).normalized().adjusted(0, 0, 1e-9, 1e-9));
     if (!extent.isEmpty()) {
         p.setPen(Qt::black);
         const QPointF bl = toScreen(extent.left(), extent.top()), br = toScreen(extent.right(), extent.top());

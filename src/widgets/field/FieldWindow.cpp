@@ -32,11 +32,13 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     twoLayer_ = new QCheckBox(u"Двухслойный грунт"_s);
     twoLayer_->setObjectName(u"chkTwoLayer"_s);
     form->addRow(twoLayer_);
-    const QList<std::pair<QString, QString>> fields{
-        {u"rho"_s, u"ρ, Ом·м"_s},          {u"rho1"_s, u"ρ1 верхнего слоя, Ом·м"_s},
-        {u"rho2"_s, u"ρ2 нижнего слоя, Ом·м"_s}, {u"h"_s, u"H, толщина верхнего слоя, м"_s},
-        {u"current"_s, u"Iз, А"_s},         {u"touchLimit"_s, u"Uпр доп, В"_s},
-        {u"stepLimit"_s, u"Uш доп, В"_s}};
+    const QList<std::pair<QString, QString>> fields{{u"rho"_s, u"ρ, Ом·м"_s},
+                                                    {u"rho1"_s, u"ρ1 верхнего слоя, Ом·м"_s},
+                                                    {u"rho2"_s, u"ρ2 нижнего слоя, Ом·м"_s},
+                                                    {u"h"_s, u"H, толщина верхнего слоя, м"_s},
+                                                    {u"current"_s, u"Iз, А"_s},
+                                                    {u"touchLimit"_s, u"Uпр доп, В"_s},
+                                                    {u"stepLimit"_s, u"Uш доп, В"_s}};
     for (const auto& [key, label] : fields) {
         auto* edit = new QLineEdit;
         edit->setObjectName(u"Edit_"_s + key);
