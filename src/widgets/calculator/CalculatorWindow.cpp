@@ -124,6 +124,8 @@ CalculatorWindow::CalculatorWindow(const Calculator& calculator, DataModule& dat
     fieldCheck_ = new FieldCheckView(*session_, ui_.toolbar->btnField(), ui_.geometryGrid->parentWidget());
     ui_.geometryGrid->addWidget(fieldCheck_->label(), ui_.geometryGrid->rowCount(), 0, 1, 3);
     ui_.geometryGrid->addWidget(fieldCheck_->automatic(), ui_.geometryGrid->rowCount(), 0, 1, 3);
+    ui_.geometryGrid->addWidget(fieldCheck_->openButton(), ui_.geometryGrid->rowCount(), 0, 1, 3,
+                                Qt::AlignLeft);
     connect(fieldCheck_, &FieldCheckView::shown, this, &CalculatorWindow::showFieldCheck);
     commands_->wire();
     wireFrames();

@@ -2,7 +2,10 @@
 
 #include "core/common/NumberText.h"
 #include "core/common/Paths.h"
+#include "core/field/HandbookDevice.h"
 #include "core/session/CalculatorSession.h"
+#include "widgets/calculator/CalculatorWindow.h"
+#include "widgets/field/FieldWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,6 +38,13 @@ FieldCheckView::FieldCheckView(const CalculatorSession& session, QToolButton* bu
     automaticOn_ = settings().value(automaticKey, false).toBool();
     automatic_->setChecked(automaticOn_);
     connect(automatic_, &QCheckBox::toggled, this, &FieldCheckView::rememberAutomatic);
+    open_ = new QToolButton(parent);
+    open_->setObjectName(u"btnFieldModel"_s);
+    open_->setText(u"Открыть как модель поля..."_s);
+    open_->setToolTip(u"Открыть заземлитель с его грунтом в окне численного расчета, чтобы дополнить его"_s);
+    open_->setFocusPolicy(Qt::NoFocus);
+    open_->setEnabled(false);
+    connect(open_, &QToolButton::clicked, this, &FieldCheckView::openAsFieldModel);
     connect(button_, &QToolButton::clicked, this, &FieldCheckView::run);
     connect(&runner_, &FieldCheckRunner::finished, this, &FieldCheckView::finished);
     button_->setEnabled(false);
@@ -52,6 +62,7 @@ void FieldCheckView::sync(int calculation) {
     // A calculator without a wire model answers so at once: the check says it does not apply.
     const bool shown = session_.hasResult();
     button_->setEnabled(shown && !runner_.running());
+    open_->setEnabled(shown && session_.calculator().fieldModel(session_.values()).has_value());
     if (calculation != calculation_ || !shown) {
         runner_.invalidate();
         asked_ = -1;
@@ -73,8 +84,20 @@ void FieldCheckView::run() {
                   handbookR ? std::optional<double>(double(*handbookR)) : std::nullopt);
 }
 
+QWidget* FieldCheckView::openAsFieldModel() {
+    const auto model = session_.calculator().fieldModel(session_.values());
+    if (!model)
+        return nullptr;
+    auto* window = new FieldWindow(sharedWindowOwner(label_->window()));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    field::loadHandbookDevice(window->session(), *model);
+    window->showSession();
+    window->show();
+    return window;
+}
+
 void FieldCheckView::finished(const FieldCheckResult& result) {
-    button_->setEnabled(true);
+    button_->setEnabled(session_.hasResult());
     if (asked_ != calculation_)
         return;
     asked_ = -1;

@@ -28,6 +28,7 @@ public:
 
     QLabel* label() const { return label_; }
     QCheckBox* automatic() const { return automatic_; }
+    QToolButton* openButton() const { return open_; }
 
     // The window redrew its result: calculation counts the evaluations so far.
     void sync(int calculation);
@@ -37,6 +38,9 @@ public:
     QStringList orderLines() const;
     // The warning for the message line, while the result shown is checked and lies outside the spread.
     std::optional<QString> warning() const;
+    // Opens the field solution's window on the same device and soil; nullptr where the device is
+    // no set of wires or the inputs do not describe one.
+    QWidget* openAsFieldModel();
     // Waits for a check that is running (tests, closing).
     void wait() { runner_.wait(); }
 
@@ -56,6 +60,7 @@ private:
     QToolButton* button_;
     QLabel* label_;
     QCheckBox* automatic_;
+    QToolButton* open_;
     FieldCheckRunner runner_;
     int calculation_ = -1;                   // the evaluation the window shows
     int asked_ = -1;                         // the one a running check answers

@@ -23,9 +23,10 @@ class FieldWindow : public QDialog {
 public:
     explicit FieldWindow(QWidget* parent = nullptr);
     field::FieldSession& session() { return session_; }
+    // Redraws everything from the session (after it was filled from outside).
+    void showSession();
 
 private:
-    void showSession();
     void showConductors();
     void showGroups();
     void showResult();

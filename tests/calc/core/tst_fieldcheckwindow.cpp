@@ -1,8 +1,12 @@
 #include "CalcWindowFixture.h"
 #include "CalculatorWindowOf.h"
 
+#include "core/common/NumberText.h"
+#include "widgets/field/FieldWindow.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace kz;
@@ -54,6 +58,31 @@ private slots:
                     !label()->text().contains(u"20,8"_s));
         win_ = std::make_unique<TDVertFm>(*folder_->data);
         QVERIFY(find<QCheckBox>("chkFieldCheck")->isChecked());
+    }
+
+    // The same rod and soil open in the field window as a rod group, to be added to there.
+    void opensAsFieldModel() {
+        QVERIFY(!tool("btnFieldModel")->isEnabled());
+        score();
+        QTest::mouseClick(tool("btnFieldModel"), Qt::LeftButton);
+        FieldWindow* field = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FieldWindow*>(w); f && f->isVisible())
+                field = f;
+        QVERIFY(field);
+        const field::FieldInputs& in = field->session().inputs();
+        QCOMPARE(in.groups.size(), 1);
+        QCOMPARE(in.groups.first().kind, u"rod"_s);
+        QCOMPARE(in.groups.first().value(u"L"_s), 5.0);
+        QCOMPARE(in.groups.first().value(u"z"_s), 0.7);
+        QCOMPARE(in.groups.first().value(u"d"_s), 0.016);
+        QCOMPARE(in.twoLayer, false);
+        QCOMPARE(in.rho, u"100"_s);
+        field->session().calculate();
+        const auto r = parseNumber(field->session().resultText());
+        QVERIFY2(r && std::abs(double(*r) - 20.82) < 0.005 * 20.82,
+                 qPrintable(field->session().messages().join(u'\n')));
+        field->close();
     }
 };
 
