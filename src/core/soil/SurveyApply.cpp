@@ -1,0 +1,92 @@
+#include "core/soil/SurveyApply.h"
+
+#include "core/common/NumberText.h"
+#include "core/session/CalculatorSession.h"
+#include "core/session/FrameData.h"
+#include "core/session/FrameStates.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kz::soil {
+
+namespace {
+
+bool holds(double min, double max, double v) { return min <= v && v <= max; }
+
+QString rangeOf(double min, double max) {
+    return u"("_s + formatGeneral(min) + u" - "_s + formatGeneral(max) + u")"_s;
+}
+
+// One frame set to a resistivity as the program writes: the soil first, then p0.
+void writeLayer(CalculatorSession& session, int index, const QString& layer, double value, QStringList& said,
+                const FrameData& data) {
+    const SoilState& current = session.soil(index);
+    const QString prefix = session.calculator().description().soilFrames.value(index).prefix;
+    const QString text = modelText(value);
+    const double written = parseNumber(text).value_or(value);
+    const SoilChoice choice = soilForResistivity(written, current, session.soilNames(), data);
+    if (choice.changed) {
+        const auto soil = data.soil(choice.soil);
+        said << layer + u" = "_s + text + u" Ом·м вне пределов грунта «"_s + current.name + u"» "_s +
+                    rangeOf(current.min, current.max) + u": выбран грунт «"_s + choice.soil + u"» "_s +
+                    rangeOf(soil ? soil->min : 0, soil ? soil->max : 0) + u'.';
+        session.edit(prefix + u"ComboGrunt"_s, choice.soil, false);
+    } else if (!choice.held) {
+        said << layer + u" = "_s + text +
+                    u" Ом·м не входит в пределы ни одного грунта из списка: значение записано, но расчет его "
+                    u"не примет."_s;
+    }
+    session.edit(prefix + u"EditRo0"_s, text, false);
+}
+
+} // namespace
+
+QString modelText(double value) { return formatGeneral(roundTo(value, 2)); }
+
+SoilChoice soilForResistivity(double p0, const SoilState& current, const QStringList& names,
+                              const FrameData& data) {
+    SoilChoice out{current.name, false, true};
+    if (!current.name.isEmpty() && holds(current.min, current.max, p0))
+        return out;
+    double nearest = 0;
+    for (const QString& name : names) {
+        const auto soil = data.soil(name);
+        if (!soil || !holds(soil->min, soil->max, p0))
+            continue;
+        const auto standard = parseNumber(soil->defaultText);
+        const double distance = standard && *standard > 0 ? std::abs(std::log(double(*standard) / p0)) : 1e300;
+        if (!out.changed || distance < nearest) {
+            out.soil = name;
+            out.changed = true;
+            nearest = distance;
+        }
+    }
+    out.held = out.changed;
+    return out;
+}
+
+QStringList applySurvey(CalculatorSession& session, const FrameData& data, const SurveyFit& fit) {
+    QStringList said;
+    if (!fit.fitted() || session.soilCount() == 0)
+        return said;
+    if (session.soilCount() >= 2 && session.position(thicknessInputName) >= 0) {
+        const double upper = fit.twoLayer ? fit.model.rho1 : fit.rho;
+        const double lower = fit.twoLayer ? fit.model.rho2 : fit.rho;
+        writeLayer(session, 0, u"ρ1"_s, upper, said, data);
+        writeLayer(session, 1, u"ρ2"_s, lower, said, data);
+        if (fit.twoLayer)
+            session.edit(thicknessInputName, modelText(fit.model.h), false);
+        return said;
+    }
+    if (fit.twoLayer) {
+        said << u"Измерения показывают двухслойный грунт, а расчет ведется для однородного: примените результат "
+                u"в окне двухслойной земли или исключите измерения."_s;
+        return said;
+    }
+    writeLayer(session, 0, u"ρ"_s, fit.rho, said, data);
+    return said;
+}
+
+} // namespace kz::soil

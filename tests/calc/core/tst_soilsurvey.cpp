@@ -1,0 +1,399 @@
+// Soil models fitted from resistivity soundings. The soundings are computed here from the surface
+// potential of a point source over two-layer earth, V(r) = ρ1·I/(2π)·[1/r + 2·Σ kⁿ/√(r² + (2nh)²)],
+// summed over the four electrodes: an independent road to ρa, not the program's sounding formulas.
+#include "core/soil/SurveyFit.h"
+
+#include "core/common/NumberText.h"
+
+#include <QTest>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace Qt::StringLiterals;
+using namespace kz::soil;
+
+namespace {
+
+// Potential at the surface, distance r from a unit source, without the factor I/(2π).
+double surfacePotential(double rho1, double rho2, double h, double r) {
+    const double k = (rho2 - rho1) / (rho2 + rho1);
+    double v = 1 / r;
+    double kn = 1;
+    for (int n = 1; n < 2000000; ++n) {
+        kn *= k;
+        const double term = 2 * kn / std::hypot(r, 2 * n * h);
+        v += term;
+        if (std::abs(term) < 1e-16 * v)
+            break;
+    }
+    return rho1 * v;
+}
+
+// ρa = K·ΔV/I for current electrodes A, B and potential electrodes M, N on a line (positions in m).
+double apparentFromPositions(double rho1, double rho2, double h, double a, double m, double n, double b) {
+    const auto at = [&](double x) {
+        return surfacePotential(rho1, rho2, h, std::abs(x - a)) - surfacePotential(rho1, rho2, h, std::abs(x - b));
+    };
+    const double dv = (at(m) - at(n)) / (2 * std::numbers::pi);
+    // The same electrodes over uniform earth of 1 Ом·м give the geometric factor.
+    const double uniform = (1 / std::abs(m - a) - 1 / std::abs(m - b) - 1 / std::abs(n - a) + 1 / std::abs(n - b)) /
+                           (2 * std::numbers::pi);
+    return dv / uniform;
+}
+
+double wennerReference(double rho1, double rho2, double h, double s) {
+    return apparentFromPositions(rho1, rho2, h, 0, s, 2 * s, 3 * s);
+}
+double schlumbergerReference(double rho1, double rho2, double h, double L, double l) {
+    return apparentFromPositions(rho1, rho2, h, -L, -l, l, L);
+}
+
+QString text(double v) { return kz::formatGeneral(v); }
+
+// Spacings from first to last in equal steps of the logarithm; Schlumberger takes l = L/10
+// rounded to 0,5 m (at least 0,25 m), as a surveyor moves MN now and then.
+Survey sounding(Array array, double rho1, double rho2, double h, int count, double first, double last,
+                double noise, unsigned seed) {
+    Survey s;
+    s.array = array;
+    std::mt19937 random(seed);
+    const auto gauss = [&random] {
+        // Box–Muller over the generator's raw output, the same on every standard library.
+        const double u1 = (random() + 1.0) / 4294967297.0;
+        const double u2 = (random() + 1.0) / 4294967297.0;
+        return std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
+    };
+    for (int i = 0; i < count; ++i) {
+        const double spacing = first * std::pow(last / first, double(i) / (count - 1));
+        const double rounded = std::round(spacing * 100) / 100;
+        SurveyRow row;
+        row.spacing = text(rounded);
+        double rho = 0;
+        if (array == Array::Wenner) {
+            rho = wennerReference(rho1, rho2, h, rounded);
+        } else {
+            const double l = std::max(0.25, std::round(rounded / 10 * 2) / 2);
+            row.potential = text(l);
+            rho = schlumbergerReference(rho1, rho2, h, rounded, l);
+        }
+        if (noise > 0)
+            rho *= std::exp(noise * gauss());
+        row.value = text(kz::roundTo(rho, 6));
+        s.rows.append(row);
+    }
+    return s;
+}
+
+} // namespace
+
+class TestSoilSurvey : public QObject {
+    Q_OBJECT
+
+private slots:
+    void forwardAgainstPointSources_data();
+    void forwardAgainstPointSources();
+    void handArithmetic();
+    void seriesBound();
+    void fitsBack_data();
+    void fitsBack();
+    void noisyFitsWithinBands();
+    void uniformSounding_data();
+    void uniformSounding();
+    void badInput_data();
+    void badInput();
+    void insulatingBasement();
+    void duplicateSpacingKeepsBoth();
+    void outlierFlaggedExcludedAndRefitted();
+    void sameReadingsSameModel();
+    void rangeOverTheBands();
+};
+
+void TestSoilSurvey::forwardAgainstPointSources_data() {
+    QTest::addColumn<bool>("wenner");
+    QTest::addColumn<double>("rho1");
+    QTest::addColumn<double>("rho2");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("potential");
+    QTest::newRow("wenner, conductive below") << true << 300.0 << 30.0 << 2.0 << 5.0 << 0.0;
+    QTest::newRow("wenner, resistive below") << true << 50.0 << 500.0 << 0.5 << 0.7 << 0.0;
+    QTest::newRow("wenner, deep boundary") << true << 120.0 << 40.0 << 20.0 << 100.0 << 0.0;
+    QTest::newRow("wenner, ρ2/ρ1 = 10⁴ (k → 1)") << true << 1.0 << 1e4 << 1.0 << 50.0 << 0.0;
+    QTest::newRow("wenner, ρ2/ρ1 = 10⁻⁴ (k → −1)") << true << 1e4 << 1.0 << 1.0 << 50.0 << 0.0;
+    QTest::newRow("schlumberger, conductive below") << false << 200.0 << 50.0 << 2.0 << 6.0 << 1.0;
+    QTest::newRow("schlumberger, resistive below") << false << 20.0 << 400.0 << 5.0 << 100.0 << 5.0;
+    QTest::newRow("schlumberger, k → 1") << false << 2.0 << 2e4 << 0.5 << 30.0 << 1.0;
+}
+
+void TestSoilSurvey::forwardAgainstPointSources() {
+    QFETCH(bool, wenner);
+    QFETCH(double, rho1);
+    QFETCH(double, rho2);
+    QFETCH(double, h);
+    QFETCH(double, spacing);
+    QFETCH(double, potential);
+    const TwoLayerModel m{rho1, rho2, h};
+    const Apparent a = wenner ? wennerApparent(m, spacing) : schlumbergerApparent(m, spacing, potential);
+    const double expected = wenner ? wennerReference(rho1, rho2, h, spacing)
+                                   : schlumbergerReference(rho1, rho2, h, spacing, potential);
+    QVERIFY(a.converged);
+    QVERIFY2(std::abs(a.value / expected - 1) < 1e-8, qPrintable(QString::number(a.value) + u" / "_s +
+                                                                  QString::number(expected)));
+    // Limits: a boundary far below gives ρ1; one at the surface gives ρ2; k = 0 gives the soil.
+    const auto at = [&](TwoLayerModel x) {
+        return (wenner ? wennerApparent(x, spacing) : schlumbergerApparent(x, spacing, potential)).value;
+    };
+    QVERIFY(std::abs(at({rho1, rho2, spacing * 1e4}) / rho1 - 1) < 1e-6);
+    // (Against a contrast of 10⁴ a layer this thin still shows: the limit needs h/a well below ρ1/ρ2.)
+    if (std::max(rho1 / rho2, rho2 / rho1) <= 100)
+        QVERIFY(std::abs(at({rho1, rho2, spacing * 1e-7}) / rho2 - 1) < 1e-3);
+    QCOMPARE(at({rho1, rho1, h}), rho1);
+}
+
+void TestSoilSurvey::handArithmetic() {
+    // Wenner from R: a = 2 м, R = 10 Ом: ρa = 2π·a·R = 2·3,14159265·2·10 = 125,663706 Ом·м.
+    // Schlumberger from R: L = 10, l = 1, R = 2: ρa = π·(100 − 1)/(2·1)·2 = 99π = 311,017673 Ом·м.
+    Survey w;
+    w.kind = ReadingKind::Resistance;
+    w.rows = {{u"2"_s, {}, u"10"_s}};
+    const ReadReadings rw = readReadings(w);
+    QCOMPARE(rw.readings.size(), 1);
+    QVERIFY(std::abs(rw.readings[0].apparent - 125.663706) < 1e-6);
+    Survey s;
+    s.array = Array::Schlumberger;
+    s.kind = ReadingKind::Resistance;
+    s.rows = {{u"10"_s, u"1"_s, u"2"_s}};
+    const ReadReadings rs = readReadings(s);
+    QCOMPARE(rs.readings.size(), 1);
+    QVERIFY(std::abs(rs.readings[0].apparent - 311.017673) < 1e-6);
+
+    // Wenner over two layers, ρ1 = 90, ρ2 = 110 (k = 20/200 = 0,1), h = 1, a = 2: 2nh/a = n, so
+    // the terms kⁿ·(1/√(1 + n²) − 1/√(4 + n²)) are
+    //   n = 1: 0,1·(0,7071068 − 0,4472136)     = 0,02598932
+    //   n = 2: 0,01·(0,4472136 − 0,3535534)    = 0,00093660
+    //   n = 3: 0,001·(0,3162278 − 0,2773501)   = 0,00003888
+    //   n = 4: 0,0001·(0,2425356 − 0,2236068)  = 0,00000189
+    //   n = 5: 0,00001·(0,1961161 − 0,1856953) = 0,00000010
+    // sum 0,02696680, ρa = 90·(1 + 4·0,02696680) = 90·1,1078672 = 99,70805 Ом·м (the rest < 1e-8).
+    const Apparent a = wennerApparent({90, 110, 1}, 2);
+    QVERIFY(std::abs(a.value - 99.70805) < 1e-4);
+}
+
+void TestSoilSurvey::seriesBound() {
+    // A bound too small for k = 0,9 is reached and said; the fit never uses such a value.
+    const Apparent a = wennerApparent({10, 190, 0.1}, 10, 20);
+    QVERIFY(!a.converged);
+    QCOMPARE(a.terms, 20);
+    QVERIFY(wennerApparent({10, 190, 0.1}, 10).converged);
+}
+
+namespace {
+struct Known {
+    const char* name;
+    Array array;
+    double rho1, rho2, h;
+    int count;
+    double first, last;
+};
+const Known knownModels[] = {
+    {"wenner 100/20, h 2, 12 spacings", Array::Wenner, 100, 20, 2, 12, 0.5, 50},
+    {"wenner 30/300, h 0,5, 8 spacings", Array::Wenner, 30, 300, 0.5, 8, 0.3, 20},
+    {"wenner 500/50, h 20, 20 spacings", Array::Wenner, 500, 50, 20, 20, 2, 400},
+    {"wenner 10/1000, h 3, 16 spacings", Array::Wenner, 10, 1000, 3, 16, 0.5, 200},
+    {"schlumberger 50/400, h 5, 15 spacings", Array::Schlumberger, 50, 400, 5, 15, 1.5, 300},
+    {"schlumberger 200/40, h 10, 10 spacings", Array::Schlumberger, 200, 40, 10, 10, 2, 300},
+    {"schlumberger 80/20, h 1, 12 spacings", Array::Schlumberger, 80, 20, 1, 12, 1, 60},
+};
+} // namespace
+
+void TestSoilSurvey::fitsBack_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(knownModels)); ++i)
+        QTest::newRow(knownModels[i].name) << i;
+}
+
+void TestSoilSurvey::fitsBack() {
+    QFETCH(int, index);
+    const Known& k = knownModels[index];
+    const SurveyFit exact = fitSurvey(sounding(k.array, k.rho1, k.rho2, k.h, k.count, k.first, k.last, 0, 0));
+    QVERIFY2(exact.fitted() && exact.twoLayer, qPrintable(exact.notes.join(u' ')));
+    QVERIFY(std::abs(exact.model.rho1 / k.rho1 - 1) < 0.01);
+    QVERIFY(std::abs(exact.model.rho2 / k.rho2 - 1) < 0.01);
+    QVERIFY(std::abs(exact.model.h / k.h - 1) < 0.01);
+    QVERIFY(exact.rms < 0.01);
+    QCOMPARE(exact.outlierCount(), 0);
+}
+
+// 5 % noise (log-normal, σ = 0,05) from a fixed seed. A ±1σ band holds the true value about two
+// times in three, so the bands are held to that: every true value within ±2σ, and at least 12 of
+// the 21 within ±1σ (binomial, 68 %: 14 ± 2).
+void TestSoilSurvey::noisyFitsWithinBands() {
+    int withinOneSigma = 0;
+    int checks = 0;
+    for (const Known& k : knownModels) {
+        const SurveyFit fit =
+            fitSurvey(sounding(k.array, k.rho1, k.rho2, k.h, k.count, k.first, k.last, 0.05, 34));
+        QVERIFY2(fit.fitted() && fit.twoLayer, k.name);
+        QVERIFY2(fit.rms > 2 && fit.rms < 8, k.name);
+        const double truth[3] = {k.rho1, k.rho2, k.h};
+        const double fitted[3] = {fit.model.rho1, fit.model.rho2, fit.model.h};
+        const Band bands[3] = {fit.rho1Band, fit.rho2Band, fit.hBand};
+        for (int i = 0; i < 3; ++i) {
+            const double sigma = std::sqrt(fit.covariance[i][i]);
+            // The band is the fitted value times e^(±σ) of the logarithm.
+            QVERIFY(std::abs(bands[i].low - fitted[i] * std::exp(-sigma)) < 1e-9 * fitted[i]);
+            QVERIFY(std::abs(bands[i].high - fitted[i] * std::exp(sigma)) < 1e-9 * fitted[i]);
+            const double z = std::abs(std::log(truth[i] / fitted[i])) / sigma;
+            QVERIFY2(z <= 2, qPrintable(QString::fromLatin1(k.name) + u" parameter "_s + QString::number(i) +
+                                        u" off by "_s + QString::number(z) + u" σ"_s));
+            withinOneSigma += z <= 1;
+            ++checks;
+        }
+    }
+    QCOMPARE(checks, 21);
+    QVERIFY2(withinOneSigma >= 12, qPrintable(QString::number(withinOneSigma)));
+}
+
+void TestSoilSurvey::uniformSounding_data() {
+    QTest::addColumn<bool>("wenner");
+    QTest::addColumn<double>("noise");
+    QTest::newRow("wenner, exact") << true << 0.0;
+    QTest::newRow("wenner, 5 % noise") << true << 0.05;
+    QTest::newRow("schlumberger, exact") << false << 0.0;
+    QTest::newRow("schlumberger, 5 % noise") << false << 0.05;
+}
+
+void TestSoilSurvey::uniformSounding() {
+    QFETCH(bool, wenner);
+    QFETCH(double, noise);
+    const Survey s =
+        sounding(wenner ? Array::Wenner : Array::Schlumberger, 150, 150, 3, 12, 1, 100, noise, 34);
+    const SurveyFit fit = fitSurvey(s);
+    QVERIFY(fit.fitted());
+    QVERIFY(!fit.twoLayer);
+    QVERIFY(fit.notes.join(u' ').contains(u"Данные не показывают двухслойного строения грунта: "_s));
+    // The geometric mean of the readings: 150 exactly, or within what 5 % noise over 12 readings
+    // leaves (σ/√12 ≈ 1,5 %, three of them).
+    QVERIFY(std::abs(fit.rho / 150 - 1) < (noise > 0 ? 0.045 : 1e-6));
+}
+
+void TestSoilSurvey::badInput_data() {
+    QTest::addColumn<bool>("wenner");
+    QTest::addColumn<QStringList>("rows"); // "spacing|potential|value"
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no readings") << true << QStringList{} << false << u"Нет ни одного измерения"_s;
+    QTest::newRow("only empty rows") << true << QStringList{u"||"_s, u"| |"_s} << false
+                                     << u"Нет ни одного измерения"_s;
+    QTest::newRow("spacing not a number") << true << QStringList{u"1||100"_s, u"abc||120"_s} << false
+                                          << u"Строка 2: \"abc\" - не число (значение разноса a)."_s;
+    QTest::newRow("decimal point") << true << QStringList{u"1.5||100"_s} << false << u"Строка 1: \"1.5\""_s;
+    QTest::newRow("negative reading") << true << QStringList{u"1||100"_s, u"2||110"_s, u"4||-5"_s} << false
+                                      << u"Строка 3: значение кажущегося сопротивления ρк должно быть "
+                                         u"положительным числом, а не -5."_s;
+    QTest::newRow("zero spacing") << true << QStringList{u"0||100"_s} << false
+                                  << u"Строка 1: значение разноса a должно быть положительным"_s;
+    QTest::newRow("missing reading") << true << QStringList{u"1||100"_s, u"2||"_s} << false
+                                     << u"Строка 2: не задано значение кажущегося сопротивления ρк."_s;
+    QTest::newRow("schlumberger l = L") << false << QStringList{u"5|1|100"_s, u"2|2|100"_s} << false
+                                        << u"Строка 2: MN/2 = 2 не меньше AB/2 = 2"_s;
+    QTest::newRow("schlumberger l > L") << false << QStringList{u"1|3|100"_s} << false << u"Строка 1: MN/2 = 3"_s;
+    QTest::newRow("schlumberger without l") << false << QStringList{u"5||100"_s} << false
+                                            << u"Строка 1: не задано значение MN/2."_s;
+    QTest::newRow("three readings: uniform only")
+        << true << QStringList{u"1||100"_s, u"2||80"_s, u"4||60"_s} << true
+        << u"Для двухслойной модели нужно не менее четырех измерений, учтено 3."_s;
+    QTest::newRow("one reading: uniform") << true << QStringList{u"1||100"_s} << true
+                                          << u"Принята однородная модель: ρ = 100 Ом·м."_s;
+}
+
+void TestSoilSurvey::badInput() {
+    QFETCH(bool, wenner);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, fitted);
+    QFETCH(QString, said);
+    Survey s;
+    s.array = wenner ? Array::Wenner : Array::Schlumberger;
+    for (const QString& r : rows) {
+        const QStringList cells = r.split(u'|');
+        s.rows.append({cells[0], cells[1], cells[2]});
+    }
+    const SurveyFit fit = fitSurvey(s);
+    QCOMPARE(fit.fitted(), fitted);
+    const QString all = (fit.errors + fit.notes).join(u'\n');
+    QVERIFY2(all.contains(said), qPrintable(all));
+    if (!fitted)
+        QVERIFY(!fit.twoLayer && !fit.uniformFitted);
+}
+
+// Readings that grow as the spacing (ρa = 10·a) ask for a thin layer over an insulator: the fit
+// goes to |k| close to 1, where the series must still converge, and the model explains them.
+void TestSoilSurvey::insulatingBasement() {
+    Survey s;
+    for (int a = 1; a <= 32; a *= 2)
+        s.rows.append({QString::number(a), {}, QString::number(10 * a)});
+    const SurveyFit fit = fitSurvey(s);
+    QVERIFY(fit.twoLayer);
+    QVERIFY(fit.model.rho2 / fit.model.rho1 > 1000);
+    QVERIFY(fit.rms < 3);
+    QVERIFY(fit.rho2Band.high > fit.rho2Band.low && std::isfinite(fit.rho2Band.high));
+    for (const ReadingFit& r : fit.readings)
+        QVERIFY(apparentResistivity(Array::Wenner, fit.model, r.reading).converged);
+}
+
+void TestSoilSurvey::duplicateSpacingKeepsBoth() {
+    Survey s = sounding(Array::Wenner, 100, 20, 2, 10, 0.5, 50, 0, 0);
+    const SurveyRow extra{s.rows[3].spacing, {}, text(kz::parseNumber(s.rows[3].value).value() * 1.04)};
+    s.rows.append(extra);
+    const SurveyFit fit = fitSurvey(s);
+    QVERIFY(fit.fitted());
+    QCOMPARE(fit.readings.size(), 11);
+    QVERIFY2(fit.notes.join(u' ').contains(u"Строки 4 и 11: два измерения при одном разносе"_s),
+             qPrintable(fit.notes.join(u' ')));
+}
+
+void TestSoilSurvey::outlierFlaggedExcludedAndRefitted() {
+    Survey s = sounding(Array::Wenner, 100, 20, 2, 14, 0.5, 60, 0.01, 7);
+    s.rows[6].value = text(kz::parseNumber(s.rows[6].value).value() * 1.4);
+    const SurveyFit first = fitSurvey(s);
+    QVERIFY(first.fitted());
+    QCOMPARE(first.outlierCount(), 1);
+    QVERIFY(first.readings[6].outlier);
+    s.rows[6].excluded = true;
+    const SurveyFit refit = fitSurvey(s);
+    QVERIFY(refit.twoLayer);
+    QCOMPARE(refit.outlierCount(), 0);
+    QVERIFY(refit.readings[6].reading.excluded);
+    QVERIFY(std::abs(refit.model.rho1 / 100 - 1) < 0.03);
+    QVERIFY(std::abs(refit.model.rho2 / 20 - 1) < 0.03);
+    QVERIFY(std::abs(refit.model.h / 2 - 1) < 0.05);
+}
+
+void TestSoilSurvey::sameReadingsSameModel() {
+    const Survey s = sounding(Array::Schlumberger, 60, 600, 4, 14, 1.5, 200, 0.05, 3);
+    const SurveyFit a = fitSurvey(s);
+    const SurveyFit b = fitSurvey(s);
+    QVERIFY(a.twoLayer);
+    QCOMPARE(a.model.rho1, b.model.rho1);
+    QCOMPARE(a.model.rho2, b.model.rho2);
+    QCOMPARE(a.model.h, b.model.h);
+    QCOMPARE(a.rho1Band.low, b.rho1Band.low);
+}
+
+void TestSoilSurvey::rangeOverTheBands() {
+    SurveyFit fit = fitSurvey(sounding(Array::Wenner, 100, 20, 2, 12, 0.5, 50, 0.05, 34));
+    QVERIFY(fit.twoLayer);
+    // A value increasing in ρ1 and h and decreasing in ρ2 has its extremes at two opposite corners.
+    const auto range = rangeOverBands(fit, [](const TwoLayerModel& m) { return m.rho1 - m.rho2 + m.h; });
+    QVERIFY(range);
+    QCOMPARE(range->low, fit.rho1Band.low - fit.rho2Band.high + fit.hBand.low);
+    QCOMPARE(range->high, fit.rho1Band.high - fit.rho2Band.low + fit.hBand.high);
+    // A value with none anywhere gives no range; nor does a uniform answer.
+    QVERIFY(!rangeOverBands(fit, [](const TwoLayerModel&) { return std::optional<double>(); }));
+    fit.twoLayer = false;
+    QVERIFY(!rangeOverBands(fit, [](const TwoLayerModel& m) { return m.rho1; }));
+}
+
+QTEST_GUILESS_MAIN(TestSoilSurvey)
+#include "tst_soilsurvey.moc"
