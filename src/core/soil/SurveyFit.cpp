@@ -150,13 +150,13 @@ struct Descent {
 };
 
 // Levenberg–Marquardt from one starting point, the steps kept within the box.
-Descent descend(const TwoLayerProblem& problem, const Box& box, const Vec3& start) {
+Descent descend(const TwoLayerProblem& problem, const Box& box, const Vec3& start, int iterations) {
     Descent d;
     TwoLayerProblem::Point cur, trial;
     if (!problem.evaluate(box.clamp(start), cur, &d.failedRow))
         return d;
     double lambda = 1e-3;
-    for (int iteration = 0; iteration < 200; ++iteration) {
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         Mat3 a{};
         Vec3 g{0, 0, 0};
         for (size_t i = 0; i < cur.residuals.size(); ++i) {
@@ -177,6 +177,12 @@ Descent descend(const TwoLayerProblem& problem, const Box& box, const Vec3& star
             Vec3 step;
             Vec3 minusG{-g[0], -g[1], -g[2]};
             if (solve3(m, minusG, step)) {
+                // At most a factor e² in any parameter per step: a long step lands where the series
+                // run long and the model says nothing, and costs more than the steps it saves.
+                const double longest = std::max({std::abs(step[0]), std::abs(step[1]), std::abs(step[2])});
+                if (longest > 2)
+                    for (double& x : step)
+                        x *= 2 / longest;
                 Vec3 next = box.clamp({cur.p[0] + step[0], cur.p[1] + step[1], cur.p[2] + step[2]});
                 if (problem.evaluate(next, trial, nullptr) && trial.cost < cur.cost) {
                     for (int r = 0; r < 3; ++r)
@@ -300,11 +306,13 @@ SurveyFit fitReadings(Array array, const QList<Reading>& readings) {
         const QList<double> depths = {sMin + half, (sMin + sMax) / 2 + half, sMax + half};
         const QList<double> lowers = {last, last + (last - first) + (last >= first ? 1.0 : -1.0)};
         const TwoLayerProblem problem(array, readings);
+        // A few steps from every start, then the best of them carried to the end: the starts
+        // that lead to the same minimum are not followed all the way.
         Descent best;
         int failedRow = -1;
         for (double lower : lowers) {
             for (double depth : depths) {
-                const Descent d = descend(problem, box, {first, lower, depth});
+                const Descent d = descend(problem, box, {first, lower, depth}, 8);
                 if (!d.ok) {
                     failedRow = d.failedRow;
                     continue;
@@ -313,6 +321,8 @@ SurveyFit fitReadings(Array array, const QList<Reading>& readings) {
                     best = d;
             }
         }
+        if (best.ok)
+            best = descend(problem, box, best.best.p, 200);
         if (!best.ok) {
             fit.notes << noTwoLayers + u"ряд двухслойной модели не сходится за "_s +
                              QString::number(fitSeriesTerms) + u" членов (строка "_s +
