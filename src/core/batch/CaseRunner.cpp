@@ -1,5 +1,6 @@
 #include "core/batch/CaseRunner.h"
 
+#include "core/batch/SurveyCase.h"
 #include "core/calculators/CalculatorList.h"
 
 #include <QDir>
@@ -85,6 +86,12 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
     };
     result.calculator = c.value(u"calculator"_s).toString();
     result.name = c.value(u"name"_s);
+    if (result.calculator == surveyCalculatorName) {
+        if (c.contains(u"inputs"_s))
+            return refuse(u"калькулятор survey принимает только ключ survey"_s);
+        result.ran = runCaseSurvey(c, nullptr, data_, result);
+        return result;
+    }
     const Calculator* calculator = findCalculator(result.calculator);
     if (!calculator)
         return refuse(u"неизвестный калькулятор \""_s + result.calculator + u"\""_s);
@@ -122,6 +129,8 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
             return result;
         }
     }
+    if (c.contains(u"survey"_s) && !runCaseSurvey(c, &session, data_, result))
+        return result;
     session.calculate();
     result.outputs = session.outputs();
     result.messages += session.messages();
@@ -225,6 +234,8 @@ QJsonObject CaseResult::toJson() const {
         o.insert(u"reportError"_s, reportError);
     if (!warnings.isEmpty())
         o.insert(u"warnings"_s, QJsonArray::fromStringList(warnings));
+    if (!survey.isEmpty())
+        o.insert(u"survey"_s, survey);
     return o;
 }
 

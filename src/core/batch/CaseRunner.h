@@ -29,6 +29,8 @@ struct CaseResult {
     QString reportError;
     // Conditions of the formula that hold only weakly: the result stands, approximate.
     QStringList warnings;
+    // The fit of the case's survey, when it has one.
+    QJsonObject survey;
 
     QJsonObject toJson() const;
 };

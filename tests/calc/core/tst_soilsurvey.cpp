@@ -1,9 +1,16 @@
 // Soil models fitted from resistivity soundings. The soundings are computed here from the surface
 // potential of a point source over two-layer earth, V(r) = ρ1·I/(2π)·[1/r + 2·Σ kⁿ/√(r² + (2nh)²)],
 // summed over the four electrodes: an independent road to ρa, not the program's sounding formulas.
-#include "core/soil/SurveyFit.h"
-
+#include "CalcTestFolder.h"
+#include "core/batch/CaseRunner.h"
 #include "core/common/NumberText.h"
+#include "core/soil/SurveyApply.h"
+#include "core/soil/SurveyFit.h"
+#include "store/StoredFrameData.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QTest>
 #include <cmath>
@@ -107,6 +114,12 @@ private slots:
     void outlierFlaggedExcludedAndRefitted();
     void sameReadingsSameModel();
     void rangeOverTheBands();
+    void soilForAResistivity_data();
+    void soilForAResistivity();
+    void batchSurveyAlone();
+    void batchSurveyInTwoLayerCase();
+    void batchSurveyRefused_data();
+    void batchSurveyRefused();
 };
 
 void TestSoilSurvey::forwardAgainstPointSources_data() {
@@ -393,6 +406,151 @@ void TestSoilSurvey::rangeOverTheBands() {
     QVERIFY(!rangeOverBands(fit, [](const TwoLayerModel&) { return std::optional<double>(); }));
     fit.twoLayer = false;
     QVERIFY(!rangeOverBands(fit, [](const TwoLayerModel& m) { return m.rho1; }));
+}
+
+namespace {
+
+// A batch survey of readings as texts: [a, ρa] or [L, l, ρa].
+QJsonObject surveyJson(const Survey& s) {
+    QJsonArray readings;
+    for (const SurveyRow& r : s.rows)
+        readings.append(s.array == Array::Wenner ? QJsonArray{r.spacing, r.value}
+                                                 : QJsonArray{r.spacing, r.potential, r.value});
+    return {{u"array"_s, s.array == Array::Wenner ? u"wenner"_s : u"schlumberger"_s},
+            {u"reading"_s, u"rho"_s},
+            {u"readings"_s, readings}};
+}
+
+class Quiet : public kz::Messenger {
+public:
+    void showMessage(const QString&) override {}
+};
+
+// The shipped tables, opened once for the test program.
+const kz::StoredFrameData& shippedFrames() {
+    static Quiet quiet;
+    static CalcTestFolder folder(quiet);
+    static const kz::StoredFrameData frames(*folder.data);
+    return frames;
+}
+
+QJsonArray runCases(const QJsonArray& cases) {
+    kz::CaseRunner runner(shippedFrames());
+    bool allRan = false;
+    return runner.run(QJsonDocument(cases).toJson(), &allRan);
+}
+
+double number(const QJsonValue& v) { return kz::parseNumber(v.toString()).value_or(-1); }
+
+} // namespace
+
+void TestSoilSurvey::soilForAResistivity_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<double>("p0");
+    QTest::addColumn<QString>("soil");
+    QTest::addColumn<bool>("held");
+    // From the shipped soils: суглинок 40 .. 150, супесь 150 .. 400 (default 300), чернозем
+    // 9 .. 530 (200), песок 400 .. 1000 (700), скалистые грунты 10⁴ .. 10⁷.
+    QTest::newRow("within the chosen soil") << u"суглинок"_s << 120.0 << u"суглинок"_s << true;
+    QTest::newRow("on its bound") << u"суглинок"_s << 150.0 << u"суглинок"_s << true;
+    QTest::newRow("the nearest default among those that hold it") << u"суглинок"_s << 300.0 << u"супесь"_s << true;
+    QTest::newRow("above every soil but rock") << u"суглинок"_s << 1e5 << u"скалистые грунты"_s << true;
+    QTest::newRow("no soil holds it") << u"суглинок"_s << 5e7 << u"суглинок"_s << false;
+}
+
+void TestSoilSurvey::soilForAResistivity() {
+    QFETCH(QString, chosen);
+    QFETCH(double, p0);
+    QFETCH(QString, soil);
+    QFETCH(bool, held);
+    const kz::StoredFrameData& frames = shippedFrames();
+    kz::SoilState state;
+    state.chooseType(chosen, frames);
+    const SoilChoice choice = soilForResistivity(p0, state, frames.soilNames(), frames);
+    QCOMPARE(choice.soil, soil);
+    QCOMPARE(choice.held, held);
+    QCOMPARE(choice.changed, soil != chosen);
+}
+
+void TestSoilSurvey::batchSurveyAlone() {
+    const Survey s = sounding(Array::Schlumberger, 50, 400, 5, 15, 1.5, 300, 0, 0);
+    const QJsonArray results =
+        runCases({QJsonObject{{u"calculator"_s, u"survey"_s}, {u"name"_s, u"vez"_s}, {u"survey"_s, surveyJson(s)}}});
+    const QJsonObject r = results[0].toObject();
+    QVERIFY2(!r.contains(u"error"_s), qPrintable(r.value(u"error"_s).toString()));
+    const QJsonObject fit = r.value(u"survey"_s).toObject();
+    QCOMPARE(fit.value(u"model"_s).toString(), u"two-layer"_s);
+    QVERIFY(std::abs(fit.value(u"rho1"_s).toDouble() / 50 - 1) < 0.01);
+    QVERIFY(std::abs(fit.value(u"rho2"_s).toDouble() / 400 - 1) < 0.01);
+    QVERIFY(std::abs(fit.value(u"h"_s).toDouble() / 5 - 1) < 0.01);
+    QVERIFY(fit.value(u"rms"_s).toDouble() < 0.01);
+    QCOMPARE(fit.value(u"rho1Band"_s).toArray().size(), 2);
+    QCOMPARE(fit.value(u"readings"_s).toArray().size(), 15);
+}
+
+void TestSoilSurvey::batchSurveyInTwoLayerCase() {
+    // The rod across the boundary of its worked case (p1 100, p2 50, H 3: R = 14,16 by hand), its
+    // layers now from a Wenner sounding over that earth; the typed p0 and H give way to the survey.
+    const Survey exact = sounding(Array::Wenner, 100, 50, 3, 12, 0.5, 60, 0, 0);
+    const QJsonObject inputs{{u"pFrame.EditRo0"_s, u"60"_s}, {u"pFrame1.EditRo0"_s, u"140"_s},
+                             {u"cmbSech"_s, u"сталь круглая"_s}, {u"cmbDiam"_s, u"0,016"_s},
+                             {u"EditDlina"_s, u"5"_s},          {u"EditH"_s, u"1"_s},
+                             {u"EditGlub"_s, u"0,7"_s}};
+    // The same earth with 300 Ом·м on top: outside суглинок, the frame takes супесь and says so.
+    const Survey sandy = sounding(Array::Wenner, 300, 50, 3, 12, 0.5, 60, 0, 0);
+    const QJsonArray results = runCases(
+        {QJsonObject{{u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(exact)}},
+         QJsonObject{{u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(sandy)}}});
+    const QJsonObject first = results[0].toObject();
+    QVERIFY2(!first.contains(u"error"_s), qPrintable(first.value(u"error"_s).toString()));
+    const QJsonObject out = first.value(u"outputs"_s).toObject();
+    QCOMPARE(out.value(u"EditH"_s).toString(), u"3"_s);
+    QCOMPARE(out.value(u"EditPekv"_s).toString(), u"64,94"_s);
+    QCOMPARE(out.value(u"EditVS1"_s).toString(), u"14,16"_s);
+    QCOMPARE(first.value(u"messages"_s).toArray(), QJsonArray());
+    // Noise-free readings leave bands of nothing: R's range is R.
+    const QJsonArray rBand = first.value(u"survey"_s).toObject().value(u"rBand"_s).toArray();
+    QCOMPARE(rBand.size(), 2);
+    QVERIFY(std::abs(rBand[0].toDouble() - 14.16) < 0.011 && std::abs(rBand[1].toDouble() - 14.16) < 0.011);
+
+    const QJsonObject second = results[1].toObject();
+    QVERIFY2(!second.contains(u"error"_s), qPrintable(second.value(u"error"_s).toString()));
+    QCOMPARE(second.value(u"outputs"_s).toObject().value(u"EditRo"_s).toString(), u"300"_s);
+    QCOMPARE(second.value(u"messages"_s).toArray(),
+             QJsonArray{u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
+    QVERIFY(number(second.value(u"outputs"_s).toObject().value(u"EditVS1"_s)) > 14.16);
+}
+
+void TestSoilSurvey::batchSurveyRefused_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a row that is no number")
+        << QByteArray(R"({"calculator": "survey", "survey": {"array": "wenner", "readings": [["1", "100"], ["2", "x"]]}})")
+        << u"survey: Строка 2: \"x\" - не число"_s;
+    QTest::newRow("unknown array")
+        << QByteArray(R"({"calculator": "survey", "survey": {"array": "dipole", "readings": []}})")
+        << u"survey: установка"_s;
+    QTest::newRow("numbers, not texts")
+        << QByteArray(R"({"calculator": "survey", "survey": {"array": "wenner", "readings": [[1, 100]]}})")
+        << u"survey: измерение 1 должно быть списком из двух текстов"_s;
+    QTest::newRow("schlumberger needs l")
+        << QByteArray(R"({"calculator": "survey", "survey": {"array": "schlumberger", "readings": [["10", "100"]]}})")
+        << u"трех текстов"_s;
+    QTest::newRow("inputs beside a survey alone")
+        << QByteArray(R"({"calculator": "survey", "inputs": {}, "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
+        << u"только ключ survey"_s;
+    QTest::newRow("a calculator without a soil frame")
+        << QByteArray(R"({"calculator": "TGBFundFm", "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
+        << u"нет рамки грунта"_s;
+}
+
+void TestSoilSurvey::batchSurveyRefused() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    const QJsonArray results = runCases({QJsonDocument::fromJson(json).object()});
+    const QString said = results[0].toObject().value(u"error"_s).toString();
+    QVERIFY2(said.contains(error), qPrintable(said));
+    QVERIFY(!results[0].toObject().contains(u"survey"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSoilSurvey)
