@@ -7,6 +7,7 @@
 #include "core/soil/SurveyApply.h"
 #include "core/soil/SurveyFit.h"
 #include "store/StoredFrameData.h"
+#include "store/SurveyStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,6 +121,7 @@ private slots:
     void batchSurveyInTwoLayerCase();
     void batchSurveyRefused_data();
     void batchSurveyRefused();
+    void storedByName();
 };
 
 void TestSoilSurvey::forwardAgainstPointSources_data() {
@@ -426,10 +428,15 @@ public:
     void showMessage(const QString&) override {}
 };
 
-// The shipped tables, opened once for the test program.
-const kz::StoredFrameData& shippedFrames() {
+CalcTestFolder& testFolder() {
     static Quiet quiet;
     static CalcTestFolder folder(quiet);
+    return folder;
+}
+
+// The shipped tables, opened once for the test program.
+const kz::StoredFrameData& shippedFrames() {
+    CalcTestFolder& folder = testFolder();
     static const kz::StoredFrameData frames(*folder.data);
     return frames;
 }
@@ -551,6 +558,46 @@ void TestSoilSurvey::batchSurveyRefused() {
     const QString said = results[0].toObject().value(u"error"_s).toString();
     QVERIFY2(said.contains(error), qPrintable(said));
     QVERIFY(!results[0].toObject().contains(u"survey"_s));
+}
+
+void TestSoilSurvey::storedByName() {
+    testFolder();
+    const QString dir = kz::dataDir();
+    Survey s;
+    s.name = u"Участок 1"_s;
+    s.place = u"ПС 110 кВ"_s;
+    s.date = u"12.05.2026"_s;
+    s.notes = u"после дождя"_s;
+    s.array = Array::Schlumberger;
+    s.kind = ReadingKind::Resistance;
+    s.rows = {{u"1,5"_s, u"0,5"_s, u"12,3"_s}, {u"3"_s, u"0,5"_s, u"4,1"_s, true}, {u"6"_s, u"1"_s, u"abc"_s}};
+    QString error;
+    QVERIFY2(kz::saveSurvey(dir, s, &error), qPrintable(error));
+    auto back = kz::loadSurvey(dir, u"участок 1"_s, &error);
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(back->place, s.place);
+    QCOMPARE(back->date, s.date);
+    QCOMPARE(back->notes, s.notes);
+    QCOMPARE(back->array, Array::Schlumberger);
+    QCOMPARE(back->kind, ReadingKind::Resistance);
+    QCOMPARE(back->rows.size(), 3);
+    QCOMPARE(back->rows[1].excluded, true);
+    QCOMPARE(back->rows[2].value, u"abc"_s); // kept as typed
+    // The same name in another letter case replaces it (the dialog has asked); another name adds one.
+    s.name = u"УЧАСТОК 1"_s;
+    s.rows.removeLast();
+    QVERIFY(kz::saveSurvey(dir, s, &error));
+    s.name = u"Участок 2"_s;
+    QVERIFY(kz::saveSurvey(dir, s, &error));
+    QCOMPARE(kz::storedSurveyNames(dir, &error).value(), (QStringList{u"УЧАСТОК 1"_s, u"Участок 2"_s}));
+    QCOMPARE(kz::loadSurvey(dir, u"Участок 1"_s, &error)->rows.size(), 2);
+    QVERIFY(kz::deleteSurvey(dir, u"участок 2"_s, &error));
+    QCOMPARE(kz::storedSurveyNames(dir, &error).value(), QStringList{u"УЧАСТОК 1"_s});
+    error.clear();
+    QVERIFY(!kz::loadSurvey(dir, u"нет такого"_s, &error));
+    QVERIFY(error.isEmpty());
+    s.name = u"  "_s;
+    QVERIFY(!kz::saveSurvey(dir, s, &error));
 }
 
 QTEST_GUILESS_MAIN(TestSoilSurvey)
