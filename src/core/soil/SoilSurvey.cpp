@@ -97,6 +97,38 @@ Apparent apparentResistivity(Array array, const TwoLayerModel& model, const Read
                                   : schlumbergerApparent(model, reading.spacing, reading.potential, maxTerms);
 }
 
+QList<SurveyRow> rowsFromText(const QString& text, Array array) {
+    QList<SurveyRow> rows;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList cells;
+        if (line.contains(u'\t'))
+            cells = line.split(u'\t');
+        else if (line.contains(u';'))
+            cells = line.split(u';');
+        else if (line.contains(u' '))
+            cells = line.split(u' ', Qt::SkipEmptyParts);
+        else if (line.contains(u'.'))
+            cells = line.split(u',');
+        else
+            cells = {line};
+        for (QString& c : cells) {
+            c = c.trimmed();
+            if (c.size() >= 2 && c.startsWith(u'"') && c.endsWith(u'"'))
+                c = c.mid(1, c.size() - 2).trimmed();
+            c.replace(u'.', u',');
+        }
+        if (rows.isEmpty() && !parseNumber(cells.value(0)))
+            continue; // a heading
+        rows.append(array == Array::Wenner ? SurveyRow{cells.value(0), {}, cells.value(1)}
+                                           : SurveyRow{cells.value(0), cells.value(1), cells.value(2)});
+    }
+    return rows;
+}
+
 QString spacingCaption(Array array) { return array == Array::Wenner ? u"a, м"_s : u"AB/2, м"_s; }
 
 ReadReadings readReadings(const Survey& survey) {

@@ -84,6 +84,12 @@ Apparent schlumbergerApparent(const TwoLayerModel& model, double L, double l, in
 Apparent apparentResistivity(Array array, const TwoLayerModel& model, const Reading& reading,
                              int maxTerms = maxSeriesTerms);
 
+// Rows pasted from a spreadsheet or read from a .csv file: a line per row, its cells separated by tabs,
+// semicolons or blanks (or, in a line with a decimal point and no other separator, commas); a
+// decimal point becomes the comma. Wenner takes the first two cells (a, value), Schlumberger the
+// first three (L, l, value); a first line whose first cell is no number is a heading and skipped.
+QList<SurveyRow> rowsFromText(const QString& text, Array array);
+
 // "a, м" or "AB/2, м": the spacing's caption in tables and messages.
 QString spacingCaption(Array array);
 

@@ -115,6 +115,8 @@ private slots:
     void outlierFlaggedExcludedAndRefitted();
     void sameReadingsSameModel();
     void rangeOverTheBands();
+    void pastedRows_data();
+    void pastedRows();
     void soilForAResistivity_data();
     void soilForAResistivity();
     void batchSurveyAlone();
@@ -450,6 +452,31 @@ QJsonArray runCases(const QJsonArray& cases) {
 double number(const QJsonValue& v) { return kz::parseNumber(v.toString()).value_or(-1); }
 
 } // namespace
+
+void TestSoilSurvey::pastedRows_data() {
+    QTest::addColumn<bool>("wenner");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows"); // "spacing|l|value"
+    QTest::newRow("spreadsheet, two columns") << true << u"1\t423,4\r\n2\t380\r\n"_s
+                                              << QStringList{u"1||423,4"_s, u"2||380"_s};
+    QTest::newRow("heading skipped, decimal point") << true << u"a, m\tрк\n0.5\t12.25\n"_s
+                                                    << QStringList{u"0,5||12,25"_s};
+    QTest::newRow("csv with semicolons, three columns") << false << u"L;l;rho\n10;1;311,5\n\n20;\"2\";400\n"_s
+                                                        << QStringList{u"10|1|311,5"_s, u"20|2|400"_s};
+    QTest::newRow("csv with commas and points") << false << u"1.5,0.5,80.1\n"_s << QStringList{u"1,5|0,5|80,1"_s};
+    QTest::newRow("blanks between cells") << true << u"  4    120,5  \n"_s << QStringList{u"4||120,5"_s};
+    QTest::newRow("a cell missing stays missing") << false << u"10\t100\n"_s << QStringList{u"10|100|"_s};
+}
+
+void TestSoilSurvey::pastedRows() {
+    QFETCH(bool, wenner);
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    for (const SurveyRow& r : rowsFromText(text, wenner ? Array::Wenner : Array::Schlumberger))
+        got << r.spacing + u'|' + r.potential + u'|' + r.value;
+    QCOMPARE(got, rows);
+}
 
 void TestSoilSurvey::soilForAResistivity_data() {
     QTest::addColumn<QString>("chosen");
