@@ -118,6 +118,7 @@ CalculatorWindow::CalculatorWindow(const Calculator& calculator, DataModule& dat
     wirePictureChoices();
     wireCoefficientTabs();
     wireEquivalentResistivity();
+    wireSurvey();
     wireToolbar();
     commands_->wire();
     wireFrames();
