@@ -170,6 +170,9 @@ SurveyDialog::SurveyDialog(QWidget* parent) : QDialog(parent) {
     result_->setWordWrap(true);
     result_->setTextFormat(Qt::RichText);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for every line it may hold: the table and the chart keep their place as the fit changes.
+    result_->setMinimumHeight(result_->fontMetrics().lineSpacing() * 7);
     layout->addWidget(result_);
 
     auto* buttons = new QHBoxLayout;
@@ -396,7 +399,7 @@ void SurveyDialog::redrawChart() {
     }
     chart_->setTitle(u"Кажущееся сопротивление ρк, Ом·м, по разносу "_s + soil::spacingCaption(fit_.array));
     auto* measured = points(u"Измерения"_s, QColor(20, 90, 200), 9);
-    auto* outliers = points(u"Вероятные выбросы"_s, QColor(220, 30, 30), 13);
+    auto* outliers = points(u"Выбросы"_s, QColor(220, 30, 30), 13);
     auto* excluded = points(u"Исключенные"_s, QColor(Qt::gray), 9, true);
     double sMin = 1e300, sMax = 0, yMin = 1e300, yMax = 0;
     for (const soil::ReadingFit& r : fit_.readings) {
@@ -408,15 +411,14 @@ void SurveyDialog::redrawChart() {
         yMax = std::max(yMax, p.y());
     }
     auto* uniform = new QLineSeries;
-    uniform->setName(u"Однородный: ρ = "_s + shown(fit_.rho) + u" Ом·м"_s);
+    uniform->setName(u"Однородный"_s);
     uniform->setPen(QPen(QColor(120, 120, 120), 2, Qt::DashLine));
     uniform->append(sMin / 1.3, fit_.rho);
     uniform->append(sMax * 1.3, fit_.rho);
     QList<QAbstractSeries*> series{uniform};
     if (fit_.twoLayerFitted) {
         auto* layered = new QLineSeries;
-        layered->setName(u"Двухслойный: ρ1 = "_s + shown(fit_.model.rho1) + u", ρ2 = "_s + shown(fit_.model.rho2) +
-                         u" Ом·м, h = "_s + shown(fit_.model.h) + u" м"_s);
+        layered->setName(u"Двухслойный"_s);
         layered->setPen(QPen(QColor(0, 140, 60), fit_.twoLayer ? 2.5 : 1.5, fit_.twoLayer ? Qt::SolidLine : Qt::DotLine));
         // Schlumberger curves follow the MN/2 of the nearest reading, as the survey moved it.
         QList<soil::Reading> sorted;
@@ -454,6 +456,9 @@ void SurveyDialog::redrawChart() {
     yMax = std::max(yMax, fit_.rho);
     axisX_->setTitleText(soil::spacingCaption(fit_.array));
     axisY_->setTitleText(u"ρк, Ом·м"_s);
+    // Within two decades the powers of ten leave an axis almost without labels: powers of two then.
+    axisX_->setBase(sMax / sMin > 100 ? 10 : 2);
+    axisY_->setBase(yMax / yMin > 100 ? 10 : 2);
     axisX_->setRange(sMin / 1.5, sMax * 1.5);
     axisY_->setRange(yMin / 1.5, yMax * 1.5);
 }
@@ -470,6 +475,11 @@ QString SurveyDialog::resistanceRangeText() const {
 
 void SurveyDialog::redrawResult() {
     QStringList lines;
+    if (std::all_of(survey_.rows.begin(), survey_.rows.end(), blankRow)) {
+        result_->setText(u"Введите измерения в таблицу, вставьте их из электронной таблицы (два столбца для установки "
+                         u"Веннера: a и ρк; три для установки Шлюмберже: AB/2, MN/2 и ρк) или откройте файл .csv."_s);
+        return;
+    }
     if (!fit_.errors.isEmpty()) {
         for (const QString& e : fit_.errors)
             lines << u"<span style='color:#c00000'>"_s + e.toHtmlEscaped() + u"</span>"_s;

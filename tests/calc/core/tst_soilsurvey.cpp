@@ -8,6 +8,17 @@
 #include "core/soil/SurveyFit.h"
 #include "store/StoredFrameData.h"
 #include "store/SurveyStore.h"
+#include "core/calculators/CalculatorList.h"
+#include "widgets/calculator/CalculatorWindow.h"
+#include "widgets/common/DialogService.h"
+#include "widgets/survey/SurveyDialog.h"
+
+#include <QChart>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +135,9 @@ private slots:
     void batchSurveyRefused_data();
     void batchSurveyRefused();
     void storedByName();
+    void dialogFitsWhatIsPasted();
+    void dialogAsksBeforeReplacing();
+    void windowTakesTheFitThroughItsSession();
 };
 
 void TestSoilSurvey::forwardAgainstPointSources_data() {
@@ -627,5 +641,101 @@ void TestSoilSurvey::storedByName() {
     QVERIFY(!kz::saveSurvey(dir, s, &error));
 }
 
-QTEST_GUILESS_MAIN(TestSoilSurvey)
+namespace {
+// The sounding as a spreadsheet copies it: a heading, then a tab between the cells.
+QString spreadsheetText(const Survey& s) {
+    QString text = u"a\tрк\n"_s;
+    for (const SurveyRow& r : s.rows)
+        text += r.spacing + u'\t' + r.value + u'\n';
+    return text;
+}
+} // namespace
+
+void TestSoilSurvey::dialogFitsWhatIsPasted() {
+    kz::ScopedRecordingDialogs dialogs;
+    testFolder();
+    kz::SurveyDialog dialog;
+    QVERIFY(!dialog.btnApply()->isVisibleTo(&dialog)); // from the menu: nothing to apply to
+    Survey s = sounding(Array::Wenner, 100, 20, 2, 12, 0.5, 50, 0, 0);
+    s.rows[5].value = text(kz::parseNumber(s.rows[5].value).value() * 1.5);
+    dialog.takeRows(spreadsheetText(s));
+    QTableWidget* grid = dialog.gridReadings();
+    QCOMPARE(grid->rowCount(), 13); // and a blank one for the next reading
+    QCOMPARE(grid->item(5, 1)->text(), s.rows[5].value);
+    QVERIFY(dialog.fit().twoLayer);
+    QVERIFY(dialog.fit().readings[5].outlier);
+    QVERIFY(dialog.lblResult()->text().contains(u"Вероятных выбросов: 1"_s));
+    // Readings, both models and the outlier on the chart; nothing excluded yet.
+    QCOMPARE(dialog.chart()->series().size(), 5);
+    // Excluded by its box: the fit follows without it.
+    grid->item(5, 3)->setCheckState(Qt::Checked);
+    QVERIFY(dialog.survey().rows[5].excluded);
+    QCOMPARE(dialog.fit().outlierCount(), 0);
+    QVERIFY(std::abs(dialog.fit().model.rho1 / 100 - 1) < 0.01);
+    QVERIFY(std::abs(dialog.fit().model.h / 2 - 1) < 0.01);
+    // A typed reading that is no number names its row, and no model is offered.
+    grid->item(2, 1)->setText(u"12,5,1"_s);
+    QVERIFY(!dialog.fit().fitted());
+    QVERIFY(dialog.lblResult()->text().contains(u"Строка 3"_s));
+    QCOMPARE(dialog.chart()->series().size(), 0);
+}
+
+void TestSoilSurvey::dialogAsksBeforeReplacing() {
+    kz::ScopedRecordingDialogs dialogs;
+    testFolder();
+    kz::SurveyDialog dialog;
+    dialog.takeRows(u"1\t100\n2\t90\n"_s);
+    const auto typeName = [&dialog](const QString& name) {
+        dialog.EditName()->setText(name);
+        emit dialog.EditName()->textEdited(name); // as typed
+    };
+    typeName(u"Площадка А"_s);
+    dialog.saveSurvey();
+    QVERIFY(dialogs.questions.isEmpty());
+    dialog.takeRows(u"4\t80\n"_s);
+    dialogs.answers << QMessageBox::No;
+    typeName(u"площадка а"_s);
+    dialog.saveSurvey();
+    QCOMPARE(dialogs.questions.size(), 1);
+    QString error;
+    QCOMPARE(kz::loadSurvey(kz::dataDir(), u"Площадка А"_s, &error)->rows.size(), 2); // not replaced
+    dialogs.answers << QMessageBox::Yes;
+    dialog.saveSurvey();
+    QCOMPARE(kz::loadSurvey(kz::dataDir(), u"Площадка А"_s, &error)->rows.size(), 3);
+    QVERIFY(dialog.cmbStored()->findText(u"площадка а"_s) >= 0);
+    QVERIFY(kz::deleteSurvey(kz::dataDir(), u"площадка а"_s, &error));
+}
+
+void TestSoilSurvey::windowTakesTheFitThroughItsSession() {
+    kz::ScopedRecordingDialogs dialogs;
+    testFolder();
+    const kz::Calculator* rod = kz::findCalculator(u"TVert2_1F"_s);
+    QVERIFY(rod);
+    kz::CalculatorWindow window(*rod, *testFolder().data);
+    window.show();
+    QVERIFY(window.findChild<QPushButton*>(u"btnSurvey"_s));
+    // The rod across the boundary of its worked case: p1 100, p2 50, H 3 give R = 14,16 by hand.
+    const Survey s = sounding(Array::Wenner, 100, 50, 3, 12, 0.5, 60, 0, 0);
+    QString range;
+    dialogs.onModal = [&](QDialog* d) {
+        auto* survey = qobject_cast<kz::SurveyDialog*>(d);
+        if (!survey)
+            return int(QDialog::Rejected);
+        survey->takeRows(spreadsheetText(s));
+        range = survey->resistanceRangeText();
+        return survey->btnApply()->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    window.openSurvey();
+    const kz::CalculatorSession& session = window.session();
+    QCOMPARE(session.soil(0).measured, u"100"_s);
+    QCOMPARE(session.soil(1).measured, u"50"_s);
+    QCOMPARE(session.text(u"EditH"_s), u"3"_s);
+    QCOMPARE(session.result(), u"14,16"_s);
+    QVERIFY(window.appliedSurvey().has_value());
+    // Noise-free readings: the bands are the model, and so is R's range.
+    QVERIFY2(range.contains(u"14,16 … 14,16 Ом"_s), qPrintable(range));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(TestSoilSurvey)
 #include "tst_soilsurvey.moc"
