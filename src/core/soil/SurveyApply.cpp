@@ -22,28 +22,45 @@ QString rangeOf(double min, double max) {
 // One frame set to a resistivity as the program writes: the soil first, then p0.
 void writeLayer(CalculatorSession& session, int index, const QString& layer, double value, QStringList& said,
                 const FrameData& data) {
-    const SoilState& current = session.soil(index);
     const QString prefix = session.calculator().description().soilFrames.value(index).prefix;
-    const QString text = modelText(value);
-    const double written = parseNumber(text).value_or(value);
-    const SoilChoice choice = soilForResistivity(written, current, session.soilNames(), data);
-    if (choice.changed) {
-        const auto soil = data.soil(choice.soil);
-        said << layer + u" = "_s + text + u" Ом·м вне пределов грунта «"_s + current.name + u"» "_s +
-                    rangeOf(current.min, current.max) + u": выбран грунт «"_s + choice.soil + u"» "_s +
-                    rangeOf(soil ? soil->min : 0, soil ? soil->max : 0) + u'.';
-        session.edit(prefix + u"ComboGrunt"_s, choice.soil, false);
-    } else if (!choice.held) {
-        said << layer + u" = "_s + text +
-                    u" Ом·м не входит в пределы ни одного грунта из списка: значение записано, но расчет его "
-                    u"не примет."_s;
-    }
-    session.edit(prefix + u"EditRo0"_s, text, false);
+    const LayerValue planned = layerValue(session.soil(index), layer, value, session.soilNames(), data);
+    if (!planned.soil.isEmpty())
+        session.edit(prefix + u"ComboGrunt"_s, planned.soil, false);
+    if (!planned.said.isEmpty())
+        said << planned.said;
+    session.edit(prefix + u"EditRo0"_s, planned.measured, false);
 }
 
 } // namespace
 
 QString modelText(double value) { return formatGeneral(roundTo(value, 2)); }
+
+LayerValue layerValue(const SoilState& current, const QString& layer, double value, const QStringList& names,
+                      const FrameData& data) {
+    LayerValue out;
+    out.measured = modelText(value);
+    const double written = parseNumber(out.measured).value_or(value);
+    const SoilChoice choice = soilForResistivity(written, current, names, data);
+    if (choice.changed) {
+        const auto soil = data.soil(choice.soil);
+        out.soil = choice.soil;
+        out.said = layer + u" = "_s + out.measured + u" Ом·м вне пределов грунта «"_s + current.name + u"» "_s +
+                   rangeOf(current.min, current.max) + u": выбран грунт «"_s + choice.soil + u"» "_s +
+                   rangeOf(soil ? soil->min : 0, soil ? soil->max : 0) + u'.';
+    } else if (!choice.held) {
+        out.said = layer + u" = "_s + out.measured +
+                   u" Ом·м не входит в пределы ни одного грунта из списка: значение записано, но расчет его не "
+                   u"примет."_s;
+    }
+    return out;
+}
+
+void setLayer(SoilState& state, const LayerValue& value, const FrameData& data) {
+    if (!value.soil.isEmpty())
+        state.chooseType(value.soil, data);
+    state.measured = value.measured;
+    state.updateCalculated();
+}
 
 SoilChoice soilForResistivity(double p0, const SoilState& current, const QStringList& names,
                               const FrameData& data) {

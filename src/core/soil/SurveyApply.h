@@ -30,6 +30,18 @@ SoilChoice soilForResistivity(double p0, const SoilState& current, const QString
 // The text a resistivity or thickness is written as: two decimals.
 QString modelText(double value);
 
+// What a soil frame takes for a layer's resistivity: p0's text, the soil to choose (empty: the
+// chosen one stays) and what is to be said ("ρ1 = 300 Ом·м вне пределов грунта ...").
+struct LayerValue {
+    QString measured;
+    QString soil;
+    QString said;
+};
+LayerValue layerValue(const SoilState& current, const QString& layer, double value, const QStringList& names,
+                      const FrameData& data);
+// A frame's state with no session behind it (the two-layer soil dialog) given that value.
+void setLayer(SoilState& state, const LayerValue& value, const FrameData& data);
+
 // Writes the answer of the fit into the session (over the reference values it was opened on): a two-layer calculator takes ρ1, ρ2 and h (the
 // uniform answer: ρ in both layers, H kept), a one-layer calculator the uniform ρ (the two-layer
 // answer is not one soil: nothing is written, said). Returns what is to be said: each soil that

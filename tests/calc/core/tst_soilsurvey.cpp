@@ -11,6 +11,7 @@
 #include "core/calculators/CalculatorList.h"
 #include "widgets/calculator/CalculatorWindow.h"
 #include "widgets/common/DialogService.h"
+#include "widgets/reference/EquivalentResistivityDialog.h"
 #include "widgets/survey/SurveyDialog.h"
 
 #include <QChart>
@@ -138,6 +139,7 @@ private slots:
     void dialogFitsWhatIsPasted();
     void dialogAsksBeforeReplacing();
     void windowTakesTheFitThroughItsSession();
+    void twoLayerSoilDialogTakesTheFit();
 };
 
 void TestSoilSurvey::forwardAgainstPointSources_data() {
@@ -735,6 +737,24 @@ void TestSoilSurvey::windowTakesTheFitThroughItsSession() {
     // Noise-free readings: the bands are the model, and so is R's range.
     QVERIFY2(range.contains(u"14,16 … 14,16 Ом"_s), qPrintable(range));
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestSoilSurvey::twoLayerSoilDialogTakesTheFit() {
+    kz::ScopedRecordingDialogs dialogs;
+    kz::EquivalentResistivityDialog dialog(*testFolder().data);
+    dialog.activate();
+    QVERIFY(dialog.findChild<QPushButton*>(u"btnSurvey"_s));
+    const SurveyFit fit = fitSurvey(sounding(Array::Wenner, 300, 50, 3, 12, 0.5, 60, 0, 0));
+    QVERIFY(fit.twoLayer);
+    dialog.takeSurvey(fit);
+    QCOMPARE(dialog.layer(0).name, u"супесь"_s);
+    QCOMPARE(dialog.layer(0).measured, u"300"_s);
+    QCOMPARE(dialog.layer(0).calculated, u"300"_s);
+    QCOMPARE(dialog.layer(1).name, u"суглинок"_s);
+    QCOMPARE(dialog.layer(1).measured, u"50"_s);
+    QCOMPARE(dialog.EditH()->text(), u"3"_s);
+    QCOMPARE(dialogs.messages,
+             QStringList{u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
 }
 
 QTEST_MAIN(TestSoilSurvey)
