@@ -135,10 +135,6 @@ bool runCaseSurvey(const QJsonObject& caseObject, CalculatorSession* session, co
         result.error = u"survey: у калькулятора нет рамки грунта, в которую можно записать результат"_s;
         return false;
     }
-    if (session->soilCount() < 2 && fit.twoLayer) {
-        result.error = u"survey: измерения показывают двухслойный грунт, а калькулятор рассчитан на однородный"_s;
-        return false;
-    }
     result.survey = surveyToJson(fit);
     // The resistance over the ±1σ box: the same case with the model at each corner.
     if (const auto band = soil::rangeOverBands(fit, [&](const soil::TwoLayerModel& m) -> std::optional<double> {

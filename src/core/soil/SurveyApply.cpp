@@ -97,12 +97,11 @@ QStringList applySurvey(CalculatorSession& session, const FrameData& data, const
             session.edit(thicknessInputName, modelText(fit.model.h), false);
         return said;
     }
-    if (fit.twoLayer) {
-        said << u"Измерения показывают двухслойный грунт, а расчет ведется для однородного: примените результат "
-                u"в окне двухслойной земли или исключите измерения."_s;
-        return said;
-    }
     writeLayer(session, 0, u"ρ"_s, fit.rho, said, data);
+    if (fit.twoLayer)
+        said << u"Измерения показывают двухслойный грунт, а расчет ведется для однородного: записано удельное "
+                u"сопротивление однородной модели ρ = "_s +
+                    modelText(fit.rho) + u" Ом·м."_s;
     return said;
 }
 

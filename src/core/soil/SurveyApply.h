@@ -42,10 +42,10 @@ LayerValue layerValue(const SoilState& current, const QString& layer, double val
 // A frame's state with no session behind it (the two-layer soil dialog) given that value.
 void setLayer(SoilState& state, const LayerValue& value, const FrameData& data);
 
-// Writes the answer of the fit into the session (over the reference values it was opened on): a two-layer calculator takes ρ1, ρ2 and h (the
-// uniform answer: ρ in both layers, H kept), a one-layer calculator the uniform ρ (the two-layer
-// answer is not one soil: nothing is written, said). Returns what is to be said: each soil that
-// was changed and why, a value no listed soil holds.
+// Writes the answer of the fit into the session (over the reference values it was opened on): a
+// two-layer calculator takes ρ1, ρ2 and h (the uniform answer: ρ in both layers, H kept), a
+// one-layer calculator the uniform model's ρ (said when the answer is two layers). Returns what is
+// to be said: each soil that was changed and why, a value no listed soil holds.
 QStringList applySurvey(CalculatorSession& session, const FrameData& data, const SurveyFit& fit);
 
 // The input of the upper layer's thickness of a two-layer calculator.

@@ -5,8 +5,11 @@
 #include "core/soil/SurveyApply.h"
 #include "store/StoredFrameData.h"
 #include "widgets/common/DialogService.h"
+#include "widgets/frames/SoilFrame.h"
 #include "widgets/survey/SurveyDialog.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -14,15 +17,46 @@ using namespace Qt::StringLiterals;
 
 namespace kz {
 
+namespace {
+
+// The row of a frame's layout that holds the widget, searched through nested layouts.
+QBoxLayout* rowHolding(QLayout* layout, QWidget* widget) {
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return qobject_cast<QBoxLayout*>(layout);
+        if (QBoxLayout* found = rowHolding(item->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CalculatorWindow::wireSurvey() {
-    // The two-layer windows: the layers and H are what a survey gives.
-    auto* tabs = d_.twoLayerSoil ? findChild<QTabWidget*>(d_.soilTabsName) : nullptr;
-    if (!tabs)
+    // The two-layer windows beside their soil tabs: the layers and H are what a survey gives. A
+    // window of one soil frame beside its range: the uniform soil's ρ.
+    QPushButton* button = nullptr;
+    if (auto* tabs = d_.twoLayerSoil ? findChild<QTabWidget*>(d_.soilTabsName) : nullptr) {
+        button = new QPushButton(u"Грунт по измерениям..."_s, tabs);
+        button->setToolTip(u"Подобрать р1, р2 и H по результатам электрического зондирования"_s);
+        tabs->setCornerWidget(button, Qt::TopRightCorner);
+    } else if (d_.soilFrames.size() == 1) {
+        auto* frame = findChild<SoilFrame*>(d_.soilFrames.first().name);
+        QBoxLayout* row = frame ? rowHolding(frame->lblRMinMax()->parentWidget()->layout(), frame->lblRMinMax())
+                                : nullptr;
+        if (!row)
+            return;
+        button = new QPushButton(u"По измерениям..."_s, frame->lblRMinMax()->parentWidget());
+        button->setToolTip(u"Удельное сопротивление однородного грунта по результатам электрического "
+                           u"зондирования"_s);
+        row->insertWidget(row->indexOf(frame->lblRMinMax()) + 1, button);
+    }
+    if (!button)
         return;
-    auto* button = new QPushButton(u"Грунт по измерениям..."_s, tabs);
     button->setObjectName(QStringLiteral("btnSurvey"));
-    button->setToolTip(u"Подобрать р1, р2 и H по результатам электрического зондирования"_s);
-    tabs->setCornerWidget(button, Qt::TopRightCorner);
     connect(button, &QPushButton::clicked, this, &CalculatorWindow::openSurvey);
 }
 
@@ -31,7 +65,9 @@ void CalculatorWindow::openSurvey() {
     if (survey_)
         dialog.setSurvey(*survey_);
     // The window's R over a model: its session as it stands with the model in place.
-    dialog.setTarget(windowTitle(), [this](const soil::TwoLayerModel& m) -> std::optional<double> {
+    SurveyDialog::Resistance resistance;
+    if (session_->soilCount() >= 2)
+        resistance = [this](const soil::TwoLayerModel& m) -> std::optional<double> {
         CalculatorSession trial = *session_;
         trial.setListener(nullptr);
         soil::SurveyFit at;
@@ -43,7 +79,8 @@ void CalculatorWindow::openSurvey() {
         if (const auto r = trial.resistance())
             return double(*r);
         return std::nullopt;
-    });
+    };
+    dialog.setTarget(windowTitle(), resistance);
     const int result = dialogs().execModal(&dialog);
     survey_ = dialog.survey();
     if (result == QDialog::Accepted && dialog.fit().fitted())

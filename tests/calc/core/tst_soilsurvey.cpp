@@ -737,6 +737,16 @@ void TestSoilSurvey::windowTakesTheFitThroughItsSession() {
     // Noise-free readings: the bands are the model, and so is R's range.
     QVERIFY2(range.contains(u"14,16 … 14,16 Ом"_s), qPrintable(range));
     QVERIFY(dialogs.messages.isEmpty());
+
+    // A window of one soil takes the uniform model's ρ and says that the readings show two layers.
+    const kz::Calculator* single = kz::findCalculator(u"TDVertFm"_s);
+    kz::CalculatorWindow one(*single, *testFolder().data);
+    one.show();
+    QVERIFY(one.findChild<QPushButton*>(u"btnSurvey"_s));
+    one.applySoilSurvey(fitSurvey(s));
+    QCOMPARE(one.session().soil(0).measured, kz::soil::modelText(fitSurvey(s).rho));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].startsWith(u"Измерения показывают двухслойный грунт"_s));
 }
 
 void TestSoilSurvey::twoLayerSoilDialogTakesTheFit() {
