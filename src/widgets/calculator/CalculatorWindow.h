@@ -12,11 +12,13 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QBoxLayout;
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -104,6 +106,8 @@ public:
     void applySoilSurvey(const soil::SurveyFit& fit);
     // The survey the soil came from, while no soil value was changed since.
     const std::optional<soil::SurveyFit>& appliedSurvey() const { return appliedSurvey_; }
+    // At the end of the window's report: the survey its soil came from, while it still does.
+    void writeSurveyReport(ReportBuilder& report);
 
     // FormActivate / FormDeactivate: run when the window is opened and closed.
     Q_INVOKABLE void activate();
@@ -313,6 +317,8 @@ private:
     void wireSurvey();
     std::optional<soil::Survey> survey_;
     std::optional<soil::SurveyFit> appliedSurvey_;
+    soil::Survey appliedFrom_;
+    std::unique_ptr<QTemporaryDir> reportPictures_;
     int calculations_ = 0;
     // The weakly held conditions of the result shown, for the report.
     QStringList warnings_;

@@ -3,6 +3,7 @@
 #include "widgets/calculator/CalculatorWindow.h"
 
 #include "core/soil/SurveyApply.h"
+#include "core/soil/SurveyReport.h"
 #include "store/StoredFrameData.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/frames/SoilFrame.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +99,18 @@ void CalculatorWindow::applySoilSurvey(const soil::SurveyFit& fit) {
     calculate(true);
     session_->setAutoCalculation(autoCalculation());
     appliedSurvey_ = fit;
+    appliedFrom_ = survey_.value_or(soil::Survey{});
+}
+
+void CalculatorWindow::writeSurveyReport(ReportBuilder& report) {
+    if (!appliedSurvey_ || !soil::surveyStillApplies(*session_, *appliedSurvey_))
+        return;
+    // The chart's picture is read when the document is written, after this returns.
+    if (!reportPictures_)
+        reportPictures_ = std::make_unique<QTemporaryDir>();
+    const QString chart = reportPictures_->filePath(u"survey.png"_s);
+    const bool drawn = reportPictures_->isValid() && saveSurveyChart(*appliedSurvey_, chart);
+    soil::writeSurveyReport(report, appliedFrom_, *appliedSurvey_, drawn ? chart : QString());
 }
 
 } // namespace kz

@@ -391,18 +391,18 @@ void SurveyDialog::redrawTable() {
     grid_->resizeColumnsToContents();
 }
 
-void SurveyDialog::redrawChart() {
-    chart_->removeAllSeries();
-    if (fit_.readings.isEmpty() || !fit_.fitted()) {
-        chart_->setTitle(u"Нет измерений для графика"_s);
+void drawSurveyChart(QChart* chart, QLogValueAxis* x, QLogValueAxis* y, const soil::SurveyFit& fit) {
+    chart->removeAllSeries();
+    if (fit.readings.isEmpty() || !fit.fitted()) {
+        chart->setTitle(u"Нет измерений для графика"_s);
         return;
     }
-    chart_->setTitle(u"Кажущееся сопротивление ρк, Ом·м, по разносу "_s + soil::spacingCaption(fit_.array));
+    chart->setTitle(u"Кажущееся сопротивление ρк, Ом·м, по разносу "_s + soil::spacingCaption(fit.array));
     auto* measured = points(u"Измерения"_s, QColor(20, 90, 200), 9);
     auto* outliers = points(u"Выбросы"_s, QColor(220, 30, 30), 13);
     auto* excluded = points(u"Исключенные"_s, QColor(Qt::gray), 9, true);
     double sMin = 1e300, sMax = 0, yMin = 1e300, yMax = 0;
-    for (const soil::ReadingFit& r : fit_.readings) {
+    for (const soil::ReadingFit& r : fit.readings) {
         const QPointF p(r.reading.spacing, r.reading.apparent);
         (r.reading.excluded ? excluded : r.outlier ? outliers : measured)->append(p);
         sMin = std::min(sMin, p.x());
@@ -413,16 +413,16 @@ void SurveyDialog::redrawChart() {
     auto* uniform = new QLineSeries;
     uniform->setName(u"Однородный"_s);
     uniform->setPen(QPen(QColor(120, 120, 120), 2, Qt::DashLine));
-    uniform->append(sMin / 1.3, fit_.rho);
-    uniform->append(sMax * 1.3, fit_.rho);
+    uniform->append(sMin / 1.3, fit.rho);
+    uniform->append(sMax * 1.3, fit.rho);
     QList<QAbstractSeries*> series{uniform};
-    if (fit_.twoLayerFitted) {
+    if (fit.twoLayerFitted) {
         auto* layered = new QLineSeries;
         layered->setName(u"Двухслойный"_s);
-        layered->setPen(QPen(QColor(0, 140, 60), fit_.twoLayer ? 2.5 : 1.5, fit_.twoLayer ? Qt::SolidLine : Qt::DotLine));
+        layered->setPen(QPen(QColor(0, 140, 60), fit.twoLayer ? 2.5 : 1.5, fit.twoLayer ? Qt::SolidLine : Qt::DotLine));
         // Schlumberger curves follow the MN/2 of the nearest reading, as the survey moved it.
         QList<soil::Reading> sorted;
-        for (const soil::ReadingFit& r : fit_.readings)
+        for (const soil::ReadingFit& r : fit.readings)
             sorted.append(r.reading);
         std::sort(sorted.begin(), sorted.end(),
                   [](const soil::Reading& a, const soil::Reading& b) { return a.spacing < b.spacing; });
@@ -434,7 +434,7 @@ void SurveyDialog::redrawChart() {
                 return std::abs(std::log(a.spacing / at.spacing)) < std::abs(std::log(b.spacing / at.spacing));
             });
             at.potential = std::min(nearest->potential, at.spacing * 0.9);
-            const soil::Apparent a = soil::apparentResistivity(fit_.array, fit_.model, at);
+            const soil::Apparent a = soil::apparentResistivity(fit.array, fit.model, at);
             if (a.converged) {
                 layered->append(at.spacing, a.value);
                 yMin = std::min(yMin, a.value);
@@ -445,22 +445,42 @@ void SurveyDialog::redrawChart() {
     }
     series << measured << outliers << excluded;
     for (QAbstractSeries* s : series) {
-        chart_->addSeries(s);
-        s->attachAxis(axisX_);
-        s->attachAxis(axisY_);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
     }
     for (QScatterSeries* s : {outliers, excluded})
         if (s->count() == 0)
-            chart_->legend()->markers(s).value(0)->setVisible(false);
-    yMin = std::min(yMin, fit_.rho);
-    yMax = std::max(yMax, fit_.rho);
-    axisX_->setTitleText(soil::spacingCaption(fit_.array));
-    axisY_->setTitleText(u"ρк, Ом·м"_s);
+            chart->legend()->markers(s).value(0)->setVisible(false);
+    yMin = std::min(yMin, fit.rho);
+    yMax = std::max(yMax, fit.rho);
+    x->setTitleText(soil::spacingCaption(fit.array));
+    y->setTitleText(u"ρк, Ом·м"_s);
     // Within two decades the powers of ten leave an axis almost without labels: powers of two then.
-    axisX_->setBase(sMax / sMin > 100 ? 10 : 2);
-    axisY_->setBase(yMax / yMin > 100 ? 10 : 2);
-    axisX_->setRange(sMin / 1.5, sMax * 1.5);
-    axisY_->setRange(yMin / 1.5, yMax * 1.5);
+    x->setBase(sMax / sMin > 100 ? 10 : 2);
+    y->setBase(yMax / yMin > 100 ? 10 : 2);
+    x->setRange(sMin / 1.5, sMax * 1.5);
+    y->setRange(yMin / 1.5, yMax * 1.5);
+}
+
+void SurveyDialog::redrawChart() { drawSurveyChart(chart_, axisX_, axisY_, fit_); }
+
+bool saveSurveyChart(const soil::SurveyFit& fit, const QString& path) {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* x = new QLogValueAxis;
+    auto* y = new QLogValueAxis;
+    for (QLogValueAxis* a : {x, y}) {
+        a->setLabelFormat(u"%g"_s);
+        a->setMinorTickCount(8);
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    drawSurveyChart(chart, x, y, fit);
+    QChartView view(chart);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(640, 420);
+    return view.grab().save(path, "PNG");
 }
 
 QString SurveyDialog::resistanceRangeText() const {

@@ -91,4 +91,9 @@ private:
     QPushButton* apply_;
 };
 
+// The readings of the fit (measured, probable outliers, excluded) and both models on a log–log chart.
+void drawSurveyChart(QChart* chart, QLogValueAxis* x, QLogValueAxis* y, const soil::SurveyFit& fit);
+// The same chart as a picture for a report; false when it could not be written.
+bool saveSurveyChart(const soil::SurveyFit& fit, const QString& path);
+
 } // namespace kz

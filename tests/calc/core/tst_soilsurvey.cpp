@@ -16,6 +16,7 @@
 
 #include <QChart>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -737,6 +738,30 @@ void TestSoilSurvey::windowTakesTheFitThroughItsSession() {
     // Noise-free readings: the bands are the model, and so is R's range.
     QVERIFY2(range.contains(u"14,16 … 14,16 Ом"_s), qPrintable(range));
     QVERIFY(dialogs.messages.isEmpty());
+
+    // The report ends with the survey: its readings, the model and the chart.
+    const auto surveySection = [&window] {
+        kz::ReportBuilder report(kz::dialogs());
+        window.writeSurveyReport(report);
+        QString all;
+        int pictures = 0;
+        for (const kz::ReportParagraph& p : report.paragraphs()) {
+            all += p.text() + u'\n';
+            for (const kz::ReportRun& r : p.runs)
+                pictures += r.isPicture() && QFileInfo(r.picture).size() > 1000;
+        }
+        return std::pair{all, pictures};
+    };
+    const auto [section, pictures] = surveySection();
+    QVERIFY2(section.contains(u"Грунт по результатам измерений"_s), qPrintable(section));
+    QVERIFY(section.contains(u"установка Веннера"_s));
+    QVERIFY(section.contains(u"a = 0,5 м: ρк = "_s));
+    QVERIFY(section.contains(u"Двухслойный грунт: ρ1 = 100 Ом·м"_s));
+    QVERIFY(section.contains(u"В расчете принята двухслойная модель."_s));
+    QCOMPARE(pictures, 1);
+    // H typed afresh: the soil no longer comes from the survey, and the report says nothing of it.
+    QVERIFY(window.setInputText(u"EditH"_s, u"2"_s));
+    QVERIFY(surveySection().first.isEmpty());
 
     // A window of one soil takes the uniform model's ρ and says that the readings show two layers.
     const kz::Calculator* single = kz::findCalculator(u"TDVertFm"_s);
