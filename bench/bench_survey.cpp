@@ -34,8 +34,10 @@ private slots:
             Reading r;
             r.spacing = spacing;
             r.potential = std::max(0.25, spacing / 10);
-            const double rho = apparentResistivity(s.array, truth, r).value * (1 + 0.03 * ((i * 7) % 5 - 2) / 2);
-            s.rows.append({kz::formatGeneral(spacing), s.array == Array::Wenner ? QString() : kz::formatGeneral(r.potential),
+            const double rho =
+                apparentResistivity(s.array, truth, r).value * (1 + 0.03 * ((i * 7) % 5 - 2) / 2);
+            s.rows.append({kz::formatGeneral(spacing),
+                           s.array == Array::Wenner ? QString() : kz::formatGeneral(r.potential),
                            kz::formatGeneral(rho)});
         }
         SurveyFit fit;

@@ -41,8 +41,12 @@ private:
     QString name_;
 };
 
-QString arrayText(soil::Array a) { return a == soil::Array::Wenner ? u"wenner"_s : u"schlumberger"_s; }
-QString kindText(soil::ReadingKind k) { return k == soil::ReadingKind::Resistance ? u"R"_s : u"rho"_s; }
+QString arrayText(soil::Array a) {
+    return a == soil::Array::Wenner ? u"wenner"_s : u"schlumberger"_s;
+}
+QString kindText(soil::ReadingKind k) {
+    return k == soil::ReadingKind::Resistance ? u"R"_s : u"rho"_s;
+}
 
 // The file's table, opened; the reason in error when it cannot be.
 struct Opened {
@@ -136,8 +140,9 @@ std::optional<soil::Survey> loadSurvey(const QString& dataDir, const QString& na
     if (!kod || *kod < 0)
         return std::nullopt;
     QSqlQuery q(db);
-    q.prepare(u"SELECT \"Name\", \"Place\", \"SurveyDate\", \"Arr\", \"Reading\", \"Notes\", \"Readings\" FROM "_s +
-              o.table + u" WHERE \"Kod\" = ?"_s);
+    q.prepare(
+        u"SELECT \"Name\", \"Place\", \"SurveyDate\", \"Arr\", \"Reading\", \"Notes\", \"Readings\" FROM "_s +
+        o.table + u" WHERE \"Kod\" = ?"_s);
     q.addBindValue(*kod);
     if (!q.exec() || !q.next()) {
         *error = engineFailure(o.path, q.lastError()).message;
@@ -172,16 +177,19 @@ bool saveSurvey(const QString& dataDir, const soil::Survey& survey, QString* err
     QSqlError failure;
     if (const auto kod = rowOf(db, o, name, error)) {
         QSqlQuery write(db);
-        const QString fields = u"\"Name\" = ?, \"Place\" = ?, \"SurveyDate\" = ?, \"Arr\" = ?, \"Reading\" = ?, "
-                               u"\"Notes\" = ?, \"Readings\" = ?"_s;
+        const QString fields =
+            u"\"Name\" = ?, \"Place\" = ?, \"SurveyDate\" = ?, \"Arr\" = ?, \"Reading\" = ?, "
+            u"\"Notes\" = ?, \"Readings\" = ?"_s;
         if (*kod >= 0)
             write.prepare(u"UPDATE "_s + o.table + u" SET "_s + fields + u" WHERE \"Kod\" = ?"_s);
         else
-            write.prepare(u"INSERT INTO "_s + o.table +
-                          u" (\"Name\", \"Place\", \"SurveyDate\", \"Arr\", \"Reading\", \"Notes\", \"Readings\") "
-                          u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
-        for (const QVariant& v : QVariantList{name, survey.place, survey.date, arrayText(survey.array),
-                                              kindText(survey.kind), survey.notes, surveyRowsText(survey.rows)})
+            write.prepare(
+                u"INSERT INTO "_s + o.table +
+                u" (\"Name\", \"Place\", \"SurveyDate\", \"Arr\", \"Reading\", \"Notes\", \"Readings\") "
+                u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
+        for (const QVariant& v :
+             QVariantList{name, survey.place, survey.date, arrayText(survey.array), kindText(survey.kind),
+                          survey.notes, surveyRowsText(survey.rows)})
             write.addBindValue(v);
         if (*kod >= 0)
             write.addBindValue(*kod);

@@ -12,7 +12,9 @@ namespace kz {
 
 namespace {
 
-double rounded(double v, int decimals) { return double(roundTo(v, decimals)); }
+double rounded(double v, int decimals) {
+    return double(roundTo(v, decimals));
+}
 
 QJsonArray bandJson(const soil::Band& b, int decimals) {
     return QJsonArray{rounded(b.low, decimals), rounded(b.high, decimals)};
@@ -26,7 +28,8 @@ std::optional<soil::Survey> surveyFromJson(const QJsonValue& value, QString* err
         return std::nullopt;
     };
     if (!value.isObject())
-        return refuse(u"должен быть объектом JSON: {\"array\": ..., \"readings\": [...], \"reading\": ...}"_s);
+        return refuse(
+            u"должен быть объектом JSON: {\"array\": ..., \"readings\": [...], \"reading\": ...}"_s);
     const QJsonObject o = value.toObject();
     soil::Survey s;
     const QString array = o.value(u"array"_s).toString();
@@ -42,7 +45,8 @@ std::optional<soil::Survey> surveyFromJson(const QJsonValue& value, QString* err
     else if (reading.toString() == u"R"_s)
         s.kind = soil::ReadingKind::Resistance;
     else
-        return refuse(u"\"reading\" должно быть \"rho\" (кажущееся сопротивление, Ом·м) или \"R\" (сопротивление, Ом)"_s);
+        return refuse(
+            u"\"reading\" должно быть \"rho\" (кажущееся сопротивление, Ом·м) или \"R\" (сопротивление, Ом)"_s);
     if (!o.value(u"readings"_s).isArray())
         return refuse(u"\"readings\" должно быть списком измерений"_s);
     const bool wenner = s.array == soil::Array::Wenner;
@@ -137,16 +141,17 @@ bool runCaseSurvey(const QJsonObject& caseObject, CalculatorSession* session, co
     }
     result.survey = surveyToJson(fit);
     // The resistance over the ±1σ box: the same case with the model at each corner.
-    if (const auto band = soil::rangeOverBands(fit, [&](const soil::TwoLayerModel& m) -> std::optional<double> {
-            CalculatorSession corner = *session;
-            soil::SurveyFit at = fit;
-            at.model = m;
-            soil::applySurvey(corner, data, at);
-            corner.calculate();
-            if (const auto r = corner.resistance())
-                return double(*r);
-            return std::nullopt;
-        }))
+    if (const auto band =
+            soil::rangeOverBands(fit, [&](const soil::TwoLayerModel& m) -> std::optional<double> {
+                CalculatorSession corner = *session;
+                soil::SurveyFit at = fit;
+                at.model = m;
+                soil::applySurvey(corner, data, at);
+                corner.calculate();
+                if (const auto r = corner.resistance())
+                    return double(*r);
+                return std::nullopt;
+            }))
         result.survey.insert(u"rBand"_s, QJsonArray{rounded(band->low, 2), rounded(band->high, 2)});
     result.messages += soil::applySurvey(*session, data, fit);
     return true;

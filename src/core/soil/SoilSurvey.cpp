@@ -12,7 +12,9 @@ namespace kz::soil {
 
 namespace {
 
-QString rowName(int index) { return u"Строка "_s + QString::number(index + 1) + u": "_s; }
+QString rowName(int index) {
+    return u"Строка "_s + QString::number(index + 1) + u": "_s;
+}
 
 // A cell that must hold a positive number; the error names the row and the cell.
 std::optional<double> positiveCell(const QString& text, int row, const QString& what, QStringList& errors) {
@@ -28,8 +30,8 @@ std::optional<double> positiveCell(const QString& text, int row, const QString& 
     }
     const double d = double(*v);
     if (!(d > 0) || !std::isfinite(d)) {
-        errors << rowName(row) + u"значение "_s + what + u" должно быть положительным числом, а не "_s + echoedText(typed) +
-                      u'.';
+        errors << rowName(row) + u"значение "_s + what + u" должно быть положительным числом, а не "_s +
+                      echoedText(typed) + u'.';
         return std::nullopt;
     }
     return d;
@@ -78,11 +80,17 @@ Apparent imageSeries(const TwoLayerModel& m, double c, double p, double q, int m
 
 } // namespace
 
-double wennerFactor(double a) { return 2 * std::numbers::pi * a; }
+double wennerFactor(double a) {
+    return 2 * std::numbers::pi * a;
+}
 
-double schlumbergerFactor(double L, double l) { return std::numbers::pi * (L * L - l * l) / (2 * l); }
+double schlumbergerFactor(double L, double l) {
+    return std::numbers::pi * (L * L - l * l) / (2 * l);
+}
 
-double reflection(double rho1, double rho2) { return (rho2 - rho1) / (rho2 + rho1); }
+double reflection(double rho1, double rho2) {
+    return (rho2 - rho1) / (rho2 + rho1);
+}
 
 Apparent wennerApparent(const TwoLayerModel& model, double a, int maxTerms) {
     return imageSeries(model, 4 * a, a, 2 * a, maxTerms);
@@ -129,14 +137,16 @@ QList<SurveyRow> rowsFromText(const QString& text, Array array) {
     return rows;
 }
 
-QString spacingCaption(Array array) { return array == Array::Wenner ? u"a, м"_s : u"AB/2, м"_s; }
+QString spacingCaption(Array array) {
+    return array == Array::Wenner ? u"a, м"_s : u"AB/2, м"_s;
+}
 
 ReadReadings readReadings(const Survey& survey) {
     ReadReadings out;
     const bool wenner = survey.array == Array::Wenner;
     const QString spacingName = wenner ? u"разноса a"_s : u"AB/2"_s;
-    const QString valueName = survey.kind == ReadingKind::Resistance ? u"сопротивления R"_s
-                                                                     : u"кажущегося сопротивления ρк"_s;
+    const QString valueName =
+        survey.kind == ReadingKind::Resistance ? u"сопротивления R"_s : u"кажущегося сопротивления ρк"_s;
     for (int i = 0; i < survey.rows.size(); ++i) {
         const SurveyRow& row = survey.rows[i];
         if (blank(row))
@@ -171,11 +181,10 @@ ReadReadings readReadings(const Survey& survey) {
             if (x.spacing != y.spacing || x.potential != y.potential || x.apparent == y.apparent)
                 continue;
             out.notes << u"Строки "_s + QString::number(x.row + 1) + u" и "_s + QString::number(y.row + 1) +
-                             u": два измерения при одном разносе ("_s +
-                             (wenner ? u"a = "_s : u"AB/2 = "_s) + formatGeneral(x.spacing) +
-                             u" м) с разными значениями ρк "_s + formatGeneral(roundTo(x.apparent, 2)) +
-                             u" и "_s + formatGeneral(roundTo(y.apparent, 2)) +
-                             u" Ом·м: в подборе учтены оба."_s;
+                             u": два измерения при одном разносе ("_s + (wenner ? u"a = "_s : u"AB/2 = "_s) +
+                             formatGeneral(x.spacing) + u" м) с разными значениями ρк "_s +
+                             formatGeneral(roundTo(x.apparent, 2)) + u" и "_s +
+                             formatGeneral(roundTo(y.apparent, 2)) + u" Ом·м: в подборе учтены оба."_s;
         }
     }
     return out;

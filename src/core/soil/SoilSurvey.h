@@ -34,7 +34,7 @@ struct Survey {
 
 // A row read as numbers, with its apparent resistivity.
 struct Reading {
-    int row = 0; // index in Survey::rows
+    int row = 0;          // index in Survey::rows
     double spacing = 0;   // a, or L
     double potential = 0; // l (Schlumberger)
     double apparent = 0;  // ρa, Ом·м

@@ -13,7 +13,9 @@ namespace kz::soil {
 
 namespace {
 
-bool holds(double min, double max, double v) { return min <= v && v <= max; }
+bool holds(double min, double max, double v) {
+    return min <= v && v <= max;
+}
 
 QString rangeOf(double min, double max) {
     return u"("_s + formatGeneral(min) + u" - "_s + formatGeneral(max) + u")"_s;
@@ -33,7 +35,9 @@ void writeLayer(CalculatorSession& session, int index, const QString& layer, dou
 
 } // namespace
 
-QString modelText(double value) { return formatGeneral(roundTo(value, 2)); }
+QString modelText(double value) {
+    return formatGeneral(roundTo(value, 2));
+}
 
 LayerValue layerValue(const SoilState& current, const QString& layer, double value, const QStringList& names,
                       const FrameData& data) {
@@ -44,13 +48,14 @@ LayerValue layerValue(const SoilState& current, const QString& layer, double val
     if (choice.changed) {
         const auto soil = data.soil(choice.soil);
         out.soil = choice.soil;
-        out.said = layer + u" = "_s + out.measured + u" Ом·м вне пределов грунта «"_s + current.name + u"» "_s +
-                   rangeOf(current.min, current.max) + u": выбран грунт «"_s + choice.soil + u"» "_s +
-                   rangeOf(soil ? soil->min : 0, soil ? soil->max : 0) + u'.';
+        out.said = layer + u" = "_s + out.measured + u" Ом·м вне пределов грунта «"_s + current.name +
+                   u"» "_s + rangeOf(current.min, current.max) + u": выбран грунт «"_s + choice.soil +
+                   u"» "_s + rangeOf(soil ? soil->min : 0, soil ? soil->max : 0) + u'.';
     } else if (!choice.held) {
-        out.said = layer + u" = "_s + out.measured +
-                   u" Ом·м не входит в пределы ни одного грунта из списка: значение записано, но расчет его не "
-                   u"примет."_s;
+        out.said =
+            layer + u" = "_s + out.measured +
+            u" Ом·м не входит в пределы ни одного грунта из списка: значение записано, но расчет его не "
+            u"примет."_s;
     }
     return out;
 }
@@ -73,7 +78,8 @@ SoilChoice soilForResistivity(double p0, const SoilState& current, const QString
         if (!soil || !holds(soil->min, soil->max, p0))
             continue;
         const auto standard = parseNumber(soil->defaultText);
-        const double distance = standard && *standard > 0 ? std::abs(std::log(double(*standard) / p0)) : 1e300;
+        const double distance =
+            standard && *standard > 0 ? std::abs(std::log(double(*standard) / p0)) : 1e300;
         if (!out.changed || distance < nearest) {
             out.soil = name;
             out.changed = true;
@@ -99,9 +105,10 @@ QStringList applySurvey(CalculatorSession& session, const FrameData& data, const
     }
     writeLayer(session, 0, u"ρ"_s, fit.rho, said, data);
     if (fit.twoLayer)
-        said << u"Измерения показывают двухслойный грунт, а расчет ведется для однородного: записано удельное "
-                u"сопротивление однородной модели ρ = "_s +
-                    modelText(fit.rho) + u" Ом·м."_s;
+        said
+            << u"Измерения показывают двухслойный грунт, а расчет ведется для однородного: записано удельное "
+               u"сопротивление однородной модели ρ = "_s +
+                   modelText(fit.rho) + u" Ом·м."_s;
     return said;
 }
 

@@ -89,9 +89,7 @@ public:
         std::vector<Vec3> jacobian;
         double cost = 0; // Σr²
     };
-    static TwoLayerModel model(const Vec3& p) {
-        return {std::exp(p[0]), std::exp(p[1]), std::exp(p[2])};
-    }
+    static TwoLayerModel model(const Vec3& p) { return {std::exp(p[0]), std::exp(p[1]), std::exp(p[2])}; }
     // False, with the row whose series did not converge, when the model gives no value there.
     bool evaluate(const Vec3& p, Point& out, int* failedRow) const {
         const TwoLayerModel m = model(p);
@@ -228,7 +226,9 @@ Deviation deviation(const QList<ReadingFit>& readings, bool twoLayer) {
     return d;
 }
 
-QString percent(double v) { return formatGeneral(roundTo(v, 2)) + u" %"_s; }
+QString percent(double v) {
+    return formatGeneral(roundTo(v, 2)) + u" %"_s;
+}
 
 QString uniformTaken(double rho) {
     return u" Принята однородная модель: ρ = "_s + formatGeneral(roundTo(rho, 2)) + u" Ом·м."_s;
@@ -239,7 +239,8 @@ const QString noTwoLayers = u"Данные не показывают двухс�
 } // namespace
 
 int SurveyFit::outlierCount() const {
-    return int(std::count_if(readings.begin(), readings.end(), [](const ReadingFit& r) { return r.outlier; }));
+    return int(
+        std::count_if(readings.begin(), readings.end(), [](const ReadingFit& r) { return r.outlier; }));
 }
 
 SurveyFit fitSurvey(const Survey& survey) {
@@ -263,8 +264,9 @@ SurveyFit fitReadings(Array array, const QList<Reading>& readings) {
         if (!r.excluded)
             used.append(r);
     if (used.isEmpty()) {
-        fit.errors << (readings.isEmpty() ? u"Нет ни одного измерения: для подбора грунта нужно хотя бы одно."_s
-                                          : u"Все измерения исключены: для подбора грунта нужно хотя бы одно."_s);
+        fit.errors << (readings.isEmpty()
+                           ? u"Нет ни одного измерения: для подбора грунта нужно хотя бы одно."_s
+                           : u"Все измерения исключены: для подбора грунта нужно хотя бы одно."_s);
         return fit;
     }
 
@@ -283,8 +285,8 @@ SurveyFit fitReadings(Array array, const QList<Reading>& readings) {
 
     const int m = int(used.size());
     if (m < 4) {
-        fit.notes << u"Для двухслойной модели нужно не менее четырех измерений, учтено "_s + QString::number(m) +
-                         u'.' + uniformTaken(fit.rho);
+        fit.notes << u"Для двухслойной модели нужно не менее четырех измерений, учтено "_s +
+                         QString::number(m) + u'.' + uniformTaken(fit.rho);
     } else {
         // Starting points from the readings themselves: ρ1 from the shortest spacings, ρ2 from the
         // longest and beyond them along their trend, h at the short, middle and long spacings.
@@ -360,21 +362,24 @@ SurveyFit fitReadings(Array array, const QList<Reading>& readings) {
             // freedom at most a quarter of the uniform one, and the uniform model visibly off.
             const double uniformVariance = fit.uniformRms * fit.uniformRms * m / (m - 1);
             const double twoVariance = fit.rms * fit.rms * m / (m - 3);
-            const QString compared = u" (СКО "_s + percent(fit.rms) + u" против "_s + percent(fit.uniformRms) +
-                                     u" у однородной)."_s;
+            const QString compared = u" (СКО "_s + percent(fit.rms) + u" против "_s +
+                                     percent(fit.uniformRms) + u" у однородной)."_s;
             if (fit.uniformRms < 0.1) {
                 fit.notes << noTwoLayers + u"однородная модель совпадает с измерениями (СКО "_s +
                                  percent(fit.uniformRms) + u")."_s + uniformTaken(fit.rho);
             } else if (!(twoVariance <= uniformVariance / 4)) {
-                fit.notes << noTwoLayers + u"двухслойная модель отклоняется от измерений почти так же, как однородная"_s +
-                                 compared + uniformTaken(fit.rho);
+                fit.notes
+                    << noTwoLayers +
+                           u"двухслойная модель отклоняется от измерений почти так же, как однородная"_s +
+                           compared + uniformTaken(fit.rho);
             } else if (!inv) {
-                fit.notes << noTwoLayers + u"измерения не определяют толщину и сопротивления слоев"_s + compared +
-                                 uniformTaken(fit.rho);
-            } else if (box.onEdge(best.best.p)) {
-                fit.notes << noTwoLayers +
-                                 u"подбор уходит за пределы разносов и сопротивлений, при которых измеряли"_s +
+                fit.notes << noTwoLayers + u"измерения не определяют толщину и сопротивления слоев"_s +
                                  compared + uniformTaken(fit.rho);
+            } else if (box.onEdge(best.best.p)) {
+                fit.notes
+                    << noTwoLayers +
+                           u"подбор уходит за пределы разносов и сопротивлений, при которых измеряли"_s +
+                           compared + uniformTaken(fit.rho);
             } else {
                 fit.twoLayer = true;
             }
@@ -417,7 +422,8 @@ std::optional<Band> rangeOverBands(const SurveyFit& fit,
     };
     take(fit.model);
     for (int corner = 0; corner < 8; ++corner) {
-        take({corner & 1 ? fit.rho1Band.high : fit.rho1Band.low, corner & 2 ? fit.rho2Band.high : fit.rho2Band.low,
+        take({corner & 1 ? fit.rho1Band.high : fit.rho1Band.low,
+              corner & 2 ? fit.rho2Band.high : fit.rho2Band.low,
               corner & 4 ? fit.hBand.high : fit.hBand.low});
     }
     return out;

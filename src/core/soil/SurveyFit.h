@@ -20,8 +20,8 @@ struct Band {
 // One reading against the models.
 struct ReadingFit {
     Reading reading;
-    double uniform = 0;  // ρa of the uniform model
-    double twoLayer = 0; // ρa of the two-layer model (0 when none was fitted)
+    double uniform = 0;   // ρa of the uniform model
+    double twoLayer = 0;  // ρa of the two-layer model (0 when none was fitted)
     double deviation = 0; // (model − reading)/reading of the model taken, %
     bool outlier = false; // more than three times the RMS of the other readings off
 };

@@ -10,12 +10,17 @@ namespace kz::soil {
 
 namespace {
 
-QString shown(double v) { return formatGeneral(roundTo(v, 2)); }
-QString band(const Band& b) { return u" (±1σ: "_s + shown(b.low) + u" … "_s + shown(b.high) + u")"_s; }
+QString shown(double v) {
+    return formatGeneral(roundTo(v, 2));
+}
+QString band(const Band& b) {
+    return u" (±1σ: "_s + shown(b.low) + u" … "_s + shown(b.high) + u")"_s;
+}
 
 } // namespace
 
-void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& fit, const QString& chartPath) {
+void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& fit,
+                       const QString& chartPath) {
     const QChar cr = reportCr;
     const bool wenner = fit.array == Array::Wenner;
     w.setAlignment(ReportParagraph::Alignment::Left);
@@ -39,8 +44,9 @@ void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& 
         QString line = wenner ? u"a = "_s + formatGeneral(r.reading.spacing) + u" м"_s
                               : u"AB/2 = "_s + formatGeneral(r.reading.spacing) + u" м, MN/2 = "_s +
                                     formatGeneral(r.reading.potential) + u" м"_s;
-        line += u": ρк = "_s + shown(r.reading.apparent) + u" ("_s + shown(fit.twoLayer ? r.twoLayer : r.uniform) +
-                u"; "_s + formatGeneral(roundTo(r.deviation, 1)) + u" %)"_s;
+        line += u": ρк = "_s + shown(r.reading.apparent) + u" ("_s +
+                shown(fit.twoLayer ? r.twoLayer : r.uniform) + u"; "_s +
+                formatGeneral(roundTo(r.deviation, 1)) + u" %)"_s;
         if (r.reading.excluded)
             line += u" - исключено из подбора"_s;
         else if (r.outlier)
@@ -52,11 +58,12 @@ void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& 
     if (fit.twoLayerFitted)
         w.WordText(u"Двухслойный грунт: ρ1 = "_s + shown(fit.model.rho1) + u" Ом·м"_s +
                    (fit.twoLayer ? band(fit.rho1Band) : QString()) + u", ρ2 = "_s + shown(fit.model.rho2) +
-                   u" Ом·м"_s + (fit.twoLayer ? band(fit.rho2Band) : QString()) + u", толщина верхнего слоя h = "_s +
-                   shown(fit.model.h) + u" м"_s + (fit.twoLayer ? band(fit.hBand) : QString()) +
-                   u", среднеквадратичное отклонение "_s + shown(fit.rms) + u" %, наибольшее "_s +
-                   shown(fit.maxDeviation) + u" %."_s + cr);
-    w.WordText((fit.twoLayer ? u"В расчете принята двухслойная модель."_s : u"В расчете принята однородная модель."_s) +
+                   u" Ом·м"_s + (fit.twoLayer ? band(fit.rho2Band) : QString()) +
+                   u", толщина верхнего слоя h = "_s + shown(fit.model.h) + u" м"_s +
+                   (fit.twoLayer ? band(fit.hBand) : QString()) + u", среднеквадратичное отклонение "_s +
+                   shown(fit.rms) + u" %, наибольшее "_s + shown(fit.maxDeviation) + u" %."_s + cr);
+    w.WordText((fit.twoLayer ? u"В расчете принята двухслойная модель."_s
+                             : u"В расчете принята однородная модель."_s) +
                cr);
     for (const QString& note : fit.notes)
         w.WordText(note + cr);

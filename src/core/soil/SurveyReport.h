@@ -12,7 +12,8 @@ class CalculatorSession;
 namespace kz::soil {
 
 // chartPath: a picture of the readings and the models; empty for none.
-void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& fit, const QString& chartPath);
+void writeSurveyReport(ReportBuilder& w, const Survey& survey, const SurveyFit& fit,
+                       const QString& chartPath);
 
 // Whether the soil of the session is still the one the fit wrote (nothing changed since by hand).
 bool surveyStillApplies(const CalculatorSession& session, const SurveyFit& fit);

@@ -47,8 +47,8 @@ void CalculatorWindow::wireSurvey() {
         tabs->setCornerWidget(button, Qt::TopRightCorner);
     } else if (d_.soilFrames.size() == 1) {
         auto* frame = findChild<SoilFrame*>(d_.soilFrames.first().name);
-        QBoxLayout* row = frame ? rowHolding(frame->lblRMinMax()->parentWidget()->layout(), frame->lblRMinMax())
-                                : nullptr;
+        QBoxLayout* row =
+            frame ? rowHolding(frame->lblRMinMax()->parentWidget()->layout(), frame->lblRMinMax()) : nullptr;
         if (!row)
             return;
         button = new QPushButton(u"По измерениям..."_s, frame->lblRMinMax()->parentWidget());
@@ -70,18 +70,18 @@ void CalculatorWindow::openSurvey() {
     SurveyDialog::Resistance resistance;
     if (session_->soilCount() >= 2)
         resistance = [this](const soil::TwoLayerModel& m) -> std::optional<double> {
-        CalculatorSession trial = *session_;
-        trial.setListener(nullptr);
-        soil::SurveyFit at;
-        at.uniformFitted = true;
-        at.twoLayer = true;
-        at.model = m;
-        soil::applySurvey(trial, *frameData_, at);
-        trial.calculate();
-        if (const auto r = trial.resistance())
-            return double(*r);
-        return std::nullopt;
-    };
+            CalculatorSession trial = *session_;
+            trial.setListener(nullptr);
+            soil::SurveyFit at;
+            at.uniformFitted = true;
+            at.twoLayer = true;
+            at.model = m;
+            soil::applySurvey(trial, *frameData_, at);
+            trial.calculate();
+            if (const auto r = trial.resistance())
+                return double(*r);
+            return std::nullopt;
+        };
     dialog.setTarget(windowTitle(), resistance);
     const int result = dialogs().execModal(&dialog);
     survey_ = dialog.survey();

@@ -36,7 +36,9 @@ namespace kz {
 
 namespace {
 
-QString shown(double v, int decimals = 2) { return formatGeneral(roundTo(v, decimals)); }
+QString shown(double v, int decimals = 2) {
+    return formatGeneral(roundTo(v, decimals));
+}
 
 QString bandText(const soil::Band& b, int decimals) {
     return u"("_s + shown(b.low, decimals) + u" … "_s + shown(b.high, decimals) + u")"_s;
@@ -212,7 +214,9 @@ void SurveyDialog::setSurvey(const soil::Survey& survey) {
     refit();
 }
 
-int SurveyDialog::valueColumn() const { return survey_.array == soil::Array::Wenner ? 1 : 2; }
+int SurveyDialog::valueColumn() const {
+    return survey_.array == soil::Array::Wenner ? 1 : 2;
+}
 
 void SurveyDialog::cellEdited(int row, int column) {
     if (redrawing_ > 0)
@@ -254,11 +258,14 @@ void SurveyDialog::takeRows(const QString& text) {
     refit();
 }
 
-void SurveyDialog::pasteFromClipboard() { takeRows(QApplication::clipboard()->text()); }
+void SurveyDialog::pasteFromClipboard() {
+    takeRows(QApplication::clipboard()->text());
+}
 
 void SurveyDialog::openCsv() {
-    const QString path = dialogs().openFileName(this, u"Открыть результаты измерений"_s,
-                                                u"Файлы CSV (*.csv);;Текстовые файлы (*.txt);;Все файлы (*)"_s);
+    const QString path =
+        dialogs().openFileName(this, u"Открыть результаты измерений"_s,
+                               u"Файлы CSV (*.csv);;Текстовые файлы (*.txt);;Все файлы (*)"_s);
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -291,11 +298,12 @@ void SurveyDialog::saveSurvey() {
         dialogs().showMessage(error);
         return;
     }
-    const bool taken =
-        std::any_of(names->begin(), names->end(),
-                    [&name](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
-    if (taken && dialogs().question(u"Измерения с названием \""_s + name + u"\" уже сохранены. Заменить их?"_s,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    const bool taken = std::any_of(names->begin(), names->end(), [&name](const QString& n) {
+        return n.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (taken &&
+        dialogs().question(u"Измерения с названием \""_s + name + u"\" уже сохранены. Заменить их?"_s,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!kz::saveSurvey(dataDir(), survey_, &error)) {
         dialogs().showMessage(error);
@@ -376,7 +384,8 @@ void SurveyDialog::redrawTable() {
             set(1, r.potential, true);
         set(valueColumn(), r.value, true);
         const soil::ReadingFit* fit = byRow.value(row);
-        QTableWidgetItem* deviation = set(deviationColumn(), fit && fit_.fitted() ? shown(fit->deviation, 1) : QString(), false);
+        QTableWidgetItem* deviation =
+            set(deviationColumn(), fit && fit_.fitted() ? shown(fit->deviation, 1) : QString(), false);
         if (fit && fit->outlier) {
             deviation->setBackground(QColor(255, 200, 200));
             deviation->setToolTip(u"Вероятный выброс: отклонение больше трех СКО остальных измерений"_s);
@@ -419,7 +428,8 @@ void drawSurveyChart(QChart* chart, QLogValueAxis* x, QLogValueAxis* y, const so
     if (fit.twoLayerFitted) {
         auto* layered = new QLineSeries;
         layered->setName(u"Двухслойный"_s);
-        layered->setPen(QPen(QColor(0, 140, 60), fit.twoLayer ? 2.5 : 1.5, fit.twoLayer ? Qt::SolidLine : Qt::DotLine));
+        layered->setPen(
+            QPen(QColor(0, 140, 60), fit.twoLayer ? 2.5 : 1.5, fit.twoLayer ? Qt::SolidLine : Qt::DotLine));
         // Schlumberger curves follow the MN/2 of the nearest reading, as the survey moved it.
         QList<soil::Reading> sorted;
         for (const soil::ReadingFit& r : fit.readings)
@@ -430,9 +440,11 @@ void drawSurveyChart(QChart* chart, QLogValueAxis* x, QLogValueAxis* y, const so
         for (int i = 0; i <= steps; ++i) {
             soil::Reading at;
             at.spacing = sMin / 1.3 * std::pow(sMax / sMin * 1.69, double(i) / steps);
-            const auto nearest = std::min_element(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
-                return std::abs(std::log(a.spacing / at.spacing)) < std::abs(std::log(b.spacing / at.spacing));
-            });
+            const auto nearest =
+                std::min_element(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+                    return std::abs(std::log(a.spacing / at.spacing)) <
+                           std::abs(std::log(b.spacing / at.spacing));
+                });
             at.potential = std::min(nearest->potential, at.spacing * 0.9);
             const soil::Apparent a = soil::apparentResistivity(fit.array, fit.model, at);
             if (a.converged) {
@@ -463,7 +475,9 @@ void drawSurveyChart(QChart* chart, QLogValueAxis* x, QLogValueAxis* y, const so
     y->setRange(yMin / 1.5, yMax * 1.5);
 }
 
-void SurveyDialog::redrawChart() { drawSurveyChart(chart_, axisX_, axisY_, fit_); }
+void SurveyDialog::redrawChart() {
+    drawSurveyChart(chart_, axisX_, axisY_, fit_);
+}
 
 bool saveSurveyChart(const soil::SurveyFit& fit, const QString& path) {
     auto* chart = new QChart;
@@ -496,8 +510,9 @@ QString SurveyDialog::resistanceRangeText() const {
 void SurveyDialog::redrawResult() {
     QStringList lines;
     if (std::all_of(survey_.rows.begin(), survey_.rows.end(), blankRow)) {
-        result_->setText(u"Введите измерения в таблицу, вставьте их из электронной таблицы (два столбца для установки "
-                         u"Веннера: a и ρк; три для установки Шлюмберже: AB/2, MN/2 и ρк) или откройте файл .csv."_s);
+        result_->setText(
+            u"Введите измерения в таблицу, вставьте их из электронной таблицы (два столбца для установки "
+            u"Веннера: a и ρк; три для установки Шлюмберже: AB/2, MN/2 и ρк) или откройте файл .csv."_s);
         return;
     }
     if (!fit_.errors.isEmpty()) {
@@ -506,8 +521,8 @@ void SurveyDialog::redrawResult() {
         result_->setText(lines.join(u"<br>"_s));
         return;
     }
-    lines << u"<b>Однородный грунт:</b> ρ = "_s + shown(fit_.rho) + u" Ом·м; СКО "_s + shown(fit_.uniformRms) +
-                 u" %, наибольшее отклонение "_s + shown(fit_.uniformMax) + u" %."_s;
+    lines << u"<b>Однородный грунт:</b> ρ = "_s + shown(fit_.rho) + u" Ом·м; СКО "_s +
+                 shown(fit_.uniformRms) + u" %, наибольшее отклонение "_s + shown(fit_.uniformMax) + u" %."_s;
     if (fit_.twoLayerFitted) {
         QString line = u"<b>Двухслойный грунт:</b> ρ1 = "_s + shown(fit_.model.rho1) + u" Ом·м "_s;
         if (fit_.twoLayer)
@@ -518,7 +533,8 @@ void SurveyDialog::redrawResult() {
         line += u", h = "_s + shown(fit_.model.h) + u" м "_s;
         if (fit_.twoLayer)
             line += bandText(fit_.hBand, 2);
-        line += u"; СКО "_s + shown(fit_.rms) + u" %, наибольшее отклонение "_s + shown(fit_.maxDeviation) + u" %."_s;
+        line += u"; СКО "_s + shown(fit_.rms) + u" %, наибольшее отклонение "_s + shown(fit_.maxDeviation) +
+                u" %."_s;
         if (fit_.twoLayer)
             line += u" В скобках — пределы ±1σ."_s;
         lines << line;

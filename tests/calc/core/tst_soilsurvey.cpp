@@ -3,12 +3,12 @@
 // summed over the four electrodes: an independent road to ρa, not the program's sounding formulas.
 #include "CalcTestFolder.h"
 #include "core/batch/CaseRunner.h"
+#include "core/calculators/CalculatorList.h"
 #include "core/common/NumberText.h"
 #include "core/soil/SurveyApply.h"
 #include "core/soil/SurveyFit.h"
 #include "store/StoredFrameData.h"
 #include "store/SurveyStore.h"
-#include "core/calculators/CalculatorList.h"
 #include "widgets/calculator/CalculatorWindow.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/reference/EquivalentResistivityDialog.h"
@@ -54,12 +54,14 @@ double surfacePotential(double rho1, double rho2, double h, double r) {
 // ρa = K·ΔV/I for current electrodes A, B and potential electrodes M, N on a line (positions in m).
 double apparentFromPositions(double rho1, double rho2, double h, double a, double m, double n, double b) {
     const auto at = [&](double x) {
-        return surfacePotential(rho1, rho2, h, std::abs(x - a)) - surfacePotential(rho1, rho2, h, std::abs(x - b));
+        return surfacePotential(rho1, rho2, h, std::abs(x - a)) -
+               surfacePotential(rho1, rho2, h, std::abs(x - b));
     };
     const double dv = (at(m) - at(n)) / (2 * std::numbers::pi);
     // The same electrodes over uniform earth of 1 Ом·м give the geometric factor.
-    const double uniform = (1 / std::abs(m - a) - 1 / std::abs(m - b) - 1 / std::abs(n - a) + 1 / std::abs(n - b)) /
-                           (2 * std::numbers::pi);
+    const double uniform =
+        (1 / std::abs(m - a) - 1 / std::abs(m - b) - 1 / std::abs(n - a) + 1 / std::abs(n - b)) /
+        (2 * std::numbers::pi);
     return dv / uniform;
 }
 
@@ -70,7 +72,9 @@ double schlumbergerReference(double rho1, double rho2, double h, double L, doubl
     return apparentFromPositions(rho1, rho2, h, -L, -l, l, L);
 }
 
-QString text(double v) { return kz::formatGeneral(v); }
+QString text(double v) {
+    return kz::formatGeneral(v);
+}
 
 // Spacings from first to last in equal steps of the logarithm; Schlumberger takes l = L/10
 // rounded to 0,5 m (at least 0,25 m), as a surveyor moves MN now and then.
@@ -172,8 +176,8 @@ void TestSoilSurvey::forwardAgainstPointSources() {
     const double expected = wenner ? wennerReference(rho1, rho2, h, spacing)
                                    : schlumbergerReference(rho1, rho2, h, spacing, potential);
     QVERIFY(a.converged);
-    QVERIFY2(std::abs(a.value / expected - 1) < 1e-8, qPrintable(QString::number(a.value) + u" / "_s +
-                                                                  QString::number(expected)));
+    QVERIFY2(std::abs(a.value / expected - 1) < 1e-8,
+             qPrintable(QString::number(a.value) + u" / "_s + QString::number(expected)));
     // Limits: a boundary far below gives ρ1; one at the surface gives ρ2; k = 0 gives the soil.
     const auto at = [&](TwoLayerModel x) {
         return (wenner ? wennerApparent(x, spacing) : schlumbergerApparent(x, spacing, potential)).value;
@@ -332,14 +336,15 @@ void TestSoilSurvey::badInput_data() {
                                      << u"Строка 2: не задано значение кажущегося сопротивления ρк."_s;
     QTest::newRow("schlumberger l = L") << false << QStringList{u"5|1|100"_s, u"2|2|100"_s} << false
                                         << u"Строка 2: MN/2 = 2 не меньше AB/2 = 2"_s;
-    QTest::newRow("schlumberger l > L") << false << QStringList{u"1|3|100"_s} << false << u"Строка 1: MN/2 = 3"_s;
-    QTest::newRow("schlumberger without l") << false << QStringList{u"5||100"_s} << false
-                                            << u"Строка 1: не задано значение MN/2."_s;
+    QTest::newRow("schlumberger l > L")
+        << false << QStringList{u"1|3|100"_s} << false << u"Строка 1: MN/2 = 3"_s;
+    QTest::newRow("schlumberger without l")
+        << false << QStringList{u"5||100"_s} << false << u"Строка 1: не задано значение MN/2."_s;
     QTest::newRow("three readings: uniform only")
         << true << QStringList{u"1||100"_s, u"2||80"_s, u"4||60"_s} << true
         << u"Для двухслойной модели нужно не менее четырех измерений, учтено 3."_s;
-    QTest::newRow("one reading: uniform") << true << QStringList{u"1||100"_s} << true
-                                          << u"Принята однородная модель: ρ = 100 Ом·м."_s;
+    QTest::newRow("one reading: uniform")
+        << true << QStringList{u"1||100"_s} << true << u"Принята однородная модель: ρ = 100 Ом·м."_s;
 }
 
 void TestSoilSurvey::badInput() {
@@ -466,7 +471,9 @@ QJsonArray runCases(const QJsonArray& cases) {
     return runner.run(QJsonDocument(cases).toJson(), &allRan);
 }
 
-double number(const QJsonValue& v) { return kz::parseNumber(v.toString()).value_or(-1); }
+double number(const QJsonValue& v) {
+    return kz::parseNumber(v.toString()).value_or(-1);
+}
 
 } // namespace
 
@@ -474,13 +481,14 @@ void TestSoilSurvey::pastedRows_data() {
     QTest::addColumn<bool>("wenner");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows"); // "spacing|l|value"
-    QTest::newRow("spreadsheet, two columns") << true << u"1\t423,4\r\n2\t380\r\n"_s
-                                              << QStringList{u"1||423,4"_s, u"2||380"_s};
-    QTest::newRow("heading skipped, decimal point") << true << u"a, m\tрк\n0.5\t12.25\n"_s
-                                                    << QStringList{u"0,5||12,25"_s};
-    QTest::newRow("csv with semicolons, three columns") << false << u"L;l;rho\n10;1;311,5\n\n20;\"2\";400\n"_s
-                                                        << QStringList{u"10|1|311,5"_s, u"20|2|400"_s};
-    QTest::newRow("csv with commas and points") << false << u"1.5,0.5,80.1\n"_s << QStringList{u"1,5|0,5|80,1"_s};
+    QTest::newRow("spreadsheet, two columns")
+        << true << u"1\t423,4\r\n2\t380\r\n"_s << QStringList{u"1||423,4"_s, u"2||380"_s};
+    QTest::newRow("heading skipped, decimal point")
+        << true << u"a, m\tрк\n0.5\t12.25\n"_s << QStringList{u"0,5||12,25"_s};
+    QTest::newRow("csv with semicolons, three columns")
+        << false << u"L;l;rho\n10;1;311,5\n\n20;\"2\";400\n"_s << QStringList{u"10|1|311,5"_s, u"20|2|400"_s};
+    QTest::newRow("csv with commas and points")
+        << false << u"1.5,0.5,80.1\n"_s << QStringList{u"1,5|0,5|80,1"_s};
     QTest::newRow("blanks between cells") << true << u"  4    120,5  \n"_s << QStringList{u"4||120,5"_s};
     QTest::newRow("a cell missing stays missing") << false << u"10\t100\n"_s << QStringList{u"10|100|"_s};
 }
@@ -504,7 +512,8 @@ void TestSoilSurvey::soilForAResistivity_data() {
     // 9 .. 530 (200), песок 400 .. 1000 (700), скалистые грунты 10⁴ .. 10⁷.
     QTest::newRow("within the chosen soil") << u"суглинок"_s << 120.0 << u"суглинок"_s << true;
     QTest::newRow("on its bound") << u"суглинок"_s << 150.0 << u"суглинок"_s << true;
-    QTest::newRow("the nearest default among those that hold it") << u"суглинок"_s << 300.0 << u"супесь"_s << true;
+    QTest::newRow("the nearest default among those that hold it")
+        << u"суглинок"_s << 300.0 << u"супесь"_s << true;
     QTest::newRow("above every soil but rock") << u"суглинок"_s << 1e5 << u"скалистые грунты"_s << true;
     QTest::newRow("no soil holds it") << u"суглинок"_s << 5e7 << u"суглинок"_s << false;
 }
@@ -525,8 +534,8 @@ void TestSoilSurvey::soilForAResistivity() {
 
 void TestSoilSurvey::batchSurveyAlone() {
     const Survey s = sounding(Array::Schlumberger, 50, 400, 5, 15, 1.5, 300, 0, 0);
-    const QJsonArray results =
-        runCases({QJsonObject{{u"calculator"_s, u"survey"_s}, {u"name"_s, u"vez"_s}, {u"survey"_s, surveyJson(s)}}});
+    const QJsonArray results = runCases(
+        {QJsonObject{{u"calculator"_s, u"survey"_s}, {u"name"_s, u"vez"_s}, {u"survey"_s, surveyJson(s)}}});
     const QJsonObject r = results[0].toObject();
     QVERIFY2(!r.contains(u"error"_s), qPrintable(r.value(u"error"_s).toString()));
     const QJsonObject fit = r.value(u"survey"_s).toObject();
@@ -543,15 +552,17 @@ void TestSoilSurvey::batchSurveyInTwoLayerCase() {
     // The rod across the boundary of its worked case (p1 100, p2 50, H 3: R = 14,16 by hand), its
     // layers now from a Wenner sounding over that earth; the typed p0 and H give way to the survey.
     const Survey exact = sounding(Array::Wenner, 100, 50, 3, 12, 0.5, 60, 0, 0);
-    const QJsonObject inputs{{u"pFrame.EditRo0"_s, u"60"_s}, {u"pFrame1.EditRo0"_s, u"140"_s},
+    const QJsonObject inputs{{u"pFrame.EditRo0"_s, u"60"_s},     {u"pFrame1.EditRo0"_s, u"140"_s},
                              {u"cmbSech"_s, u"сталь круглая"_s}, {u"cmbDiam"_s, u"0,016"_s},
-                             {u"EditDlina"_s, u"5"_s},          {u"EditH"_s, u"1"_s},
+                             {u"EditDlina"_s, u"5"_s},           {u"EditH"_s, u"1"_s},
                              {u"EditGlub"_s, u"0,7"_s}};
     // The same earth with 300 Ом·м on top: outside суглинок, the frame takes супесь and says so.
     const Survey sandy = sounding(Array::Wenner, 300, 50, 3, 12, 0.5, 60, 0, 0);
     const QJsonArray results = runCases(
-        {QJsonObject{{u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(exact)}},
-         QJsonObject{{u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(sandy)}}});
+        {QJsonObject{
+             {u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(exact)}},
+         QJsonObject{
+             {u"calculator"_s, u"TVert2_1F"_s}, {u"inputs"_s, inputs}, {u"survey"_s, surveyJson(sandy)}}});
     const QJsonObject first = results[0].toObject();
     QVERIFY2(!first.contains(u"error"_s), qPrintable(first.value(u"error"_s).toString()));
     const QJsonObject out = first.value(u"outputs"_s).toObject();
@@ -567,8 +578,10 @@ void TestSoilSurvey::batchSurveyInTwoLayerCase() {
     const QJsonObject second = results[1].toObject();
     QVERIFY2(!second.contains(u"error"_s), qPrintable(second.value(u"error"_s).toString()));
     QCOMPARE(second.value(u"outputs"_s).toObject().value(u"EditRo"_s).toString(), u"300"_s);
-    QCOMPARE(second.value(u"messages"_s).toArray(),
-             QJsonArray{u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
+    QCOMPARE(
+        second.value(u"messages"_s).toArray(),
+        QJsonArray{
+            u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
     QVERIFY(number(second.value(u"outputs"_s).toObject().value(u"EditVS1"_s)) > 14.16);
 }
 
@@ -576,7 +589,8 @@ void TestSoilSurvey::batchSurveyRefused_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("error");
     QTest::newRow("a row that is no number")
-        << QByteArray(R"({"calculator": "survey", "survey": {"array": "wenner", "readings": [["1", "100"], ["2", "x"]]}})")
+        << QByteArray(
+               R"({"calculator": "survey", "survey": {"array": "wenner", "readings": [["1", "100"], ["2", "x"]]}})")
         << u"survey: Строка 2: \"x\" - не число"_s;
     QTest::newRow("unknown array")
         << QByteArray(R"({"calculator": "survey", "survey": {"array": "dipole", "readings": []}})")
@@ -585,13 +599,16 @@ void TestSoilSurvey::batchSurveyRefused_data() {
         << QByteArray(R"({"calculator": "survey", "survey": {"array": "wenner", "readings": [[1, 100]]}})")
         << u"survey: измерение 1 должно быть списком из двух текстов"_s;
     QTest::newRow("schlumberger needs l")
-        << QByteArray(R"({"calculator": "survey", "survey": {"array": "schlumberger", "readings": [["10", "100"]]}})")
+        << QByteArray(
+               R"({"calculator": "survey", "survey": {"array": "schlumberger", "readings": [["10", "100"]]}})")
         << u"трех текстов"_s;
     QTest::newRow("inputs beside a survey alone")
-        << QByteArray(R"({"calculator": "survey", "inputs": {}, "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
+        << QByteArray(
+               R"({"calculator": "survey", "inputs": {}, "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
         << u"только ключ survey"_s;
     QTest::newRow("a calculator without a soil frame")
-        << QByteArray(R"({"calculator": "TGBFundFm", "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
+        << QByteArray(
+               R"({"calculator": "TGBFundFm", "survey": {"array": "wenner", "readings": [["1", "100"]]}})")
         << u"нет рамки грунта"_s;
 }
 
@@ -614,7 +631,8 @@ void TestSoilSurvey::storedByName() {
     s.notes = u"после дождя"_s;
     s.array = Array::Schlumberger;
     s.kind = ReadingKind::Resistance;
-    s.rows = {{u"1,5"_s, u"0,5"_s, u"12,3"_s}, {u"3"_s, u"0,5"_s, u"4,1"_s, true}, {u"6"_s, u"1"_s, u"abc"_s}};
+    s.rows = {
+        {u"1,5"_s, u"0,5"_s, u"12,3"_s}, {u"3"_s, u"0,5"_s, u"4,1"_s, true}, {u"6"_s, u"1"_s, u"abc"_s}};
     QString error;
     QVERIFY2(kz::saveSurvey(dir, s, &error), qPrintable(error));
     auto back = kz::loadSurvey(dir, u"участок 1"_s, &error);
@@ -788,8 +806,10 @@ void TestSoilSurvey::twoLayerSoilDialogTakesTheFit() {
     QCOMPARE(dialog.layer(1).name, u"суглинок"_s);
     QCOMPARE(dialog.layer(1).measured, u"50"_s);
     QCOMPARE(dialog.EditH()->text(), u"3"_s);
-    QCOMPARE(dialogs.messages,
-             QStringList{u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
+    QCOMPARE(
+        dialogs.messages,
+        QStringList{
+            u"ρ1 = 300 Ом·м вне пределов грунта «суглинок» (40 - 150): выбран грунт «супесь» (150 - 400)."_s});
 }
 
 QTEST_MAIN(TestSoilSurvey)
