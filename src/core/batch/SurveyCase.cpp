@@ -63,17 +63,10 @@ std::optional<soil::Survey> surveyFromJson(const QJsonValue& value, QString* err
         s.rows.append(wenner ? soil::SurveyRow{row[0].toString(), {}, row[1].toString()}
                              : soil::SurveyRow{row[0].toString(), row[1].toString(), row[2].toString()});
     }
-    for (const QString& text : {u"name"_s, u"place"_s, u"date"_s, u"notes"_s}) {
-        const QString v = o.value(text).toString();
-        if (text == u"name"_s)
-            s.name = v;
-        else if (text == u"place"_s)
-            s.place = v;
-        else if (text == u"date"_s)
-            s.date = v;
-        else
-            s.notes = v;
-    }
+    s.name = o.value(u"name"_s).toString();
+    s.place = o.value(u"place"_s).toString();
+    s.date = o.value(u"date"_s).toString();
+    s.notes = o.value(u"notes"_s).toString();
     return s;
 }
 
