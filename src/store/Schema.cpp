@@ -249,6 +249,12 @@ QList<TableDef> buildWindowTables() {
                num(QStringLiteral("BValue"), s("Начало")), num(QStringLiteral("EValue"), s("Конец")),
                num(QStringLiteral("Shag"), s("Шаг"))}),
         "podbor0.DB"));
+    // Soundings kept by name; the readings are a text of their own (SurveyStore).
+    t << userData(table("TableSurvey", "SourceSurvey", "survey.db",
+                        {autoKey(), required(str(QStringLiteral("Name"), 100)), str(QStringLiteral("Place"), 100),
+                         str(QStringLiteral("SurveyDate"), 20), str(QStringLiteral("Arr"), 15),
+                         str(QStringLiteral("Reading"), 5), str(QStringLiteral("Notes"), 1000),
+                         str(QStringLiteral("Readings"), 0)}));
     return t;
 }
 

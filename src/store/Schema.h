@@ -54,7 +54,7 @@ struct TableDef {
 
 // The tables of the data module, in the order they are opened.
 const QList<TableDef>& dataModuleTables();
-// The tables owned by single windows: history.DB, podbor0.DB, podbor1.DB.
+// The tables owned by single windows: history.DB, podbor0.DB, podbor1.DB, survey.db.
 const QList<TableDef>& windowTables();
 // Any table by its file name (exact), or nullptr.
 const TableDef* findTableDef(const QString& fileName);

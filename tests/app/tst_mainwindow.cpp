@@ -83,7 +83,8 @@ void TestMainWindow::menuTreeHasEveryCaptionInOrder() {
     QMenu* calc = top[0]->menu();
     QCOMPARE(captions(calc->actions()),
              (QStringList{u"Одиночные заземлители"_s, u"Сложные заземляющие устройства"_s,
-                          u"Заземляющие свойства строительных конструкций"_s}));
+                          u"Заземляющие свойства строительных конструкций"_s,
+                          u"Грунт по результатам измерений..."_s}));
     QCOMPARE(
         captions(calc->actions()[0]->menu()->actions()),
         (QStringList{u"Кольцевой в земле..."_s, u"Кольцевой у поверхности земли..."_s,

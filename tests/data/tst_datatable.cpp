@@ -154,7 +154,7 @@ void TestDataTable::schemaHasEveryTableInOpeningOrder() {
     for (const auto& t : windowTables())
         window << t.fileName;
     QCOMPARE(window, (QStringList{QStringLiteral("history.DB"), QStringLiteral("podbor0.DB"),
-                                  QStringLiteral("podbor1.DB")}));
+                                  QStringLiteral("podbor1.DB"), QStringLiteral("survey.db")}));
 }
 
 void TestDataTable::schemaFieldsMatchTheirDefinitions_data() {

@@ -1,6 +1,7 @@
 #include "core/batch/CaseRunner.h"
 
 #include "core/batch/FieldCase.h"
+#include "core/batch/SurveyCase.h"
 #include "core/calculators/CalculatorList.h"
 #include "core/session/FieldCheck.h"
 
@@ -261,6 +262,12 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
         runFieldCase(c, result);
         return result;
     }
+    if (result.calculator == surveyCalculatorName) {
+        if (c.contains(u"inputs"_s))
+            return refuse(u"калькулятор survey принимает только ключ survey"_s);
+        result.ran = runCaseSurvey(c, nullptr, data_, result);
+        return result;
+    }
     const Calculator* calculator = findCalculator(result.calculator);
     if (!calculator)
         return refuse(u"неизвестный калькулятор \""_s + result.calculator + u"\""_s);
@@ -301,6 +308,8 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
             return result;
         }
     }
+    if (c.contains(u"survey"_s) && !runCaseSurvey(c, &session, data_, result))
+        return result;
     session.calculate();
     result.outputs = session.outputs();
     result.messages += session.messages();
@@ -482,6 +491,8 @@ QJsonObject CaseResult::toJson() const {
         o.insert(u"warnings"_s, QJsonArray::fromStringList(warnings));
     if (!field.isEmpty())
         o.insert(u"field"_s, field);
+    if (!survey.isEmpty())
+        o.insert(u"survey"_s, survey);
     return o;
 }
 

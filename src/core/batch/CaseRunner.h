@@ -45,6 +45,8 @@ struct CaseResult {
     QJsonObject field;
     // The calculator's outputs as it opened, which outputs is written over; none: built afresh.
     std::shared_ptr<const OpenedOutputs> opened;
+    // The fit of the case's survey, when it has one.
+    QJsonObject survey;
 
     QJsonObject toJson() const;
 };

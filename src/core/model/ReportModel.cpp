@@ -85,7 +85,10 @@ void ReportBuilder::WordSubscript(const QString& text) {
 }
 
 void ReportBuilder::WordPicture(const QString& file) {
-    const QString path = pictureDir() + file;
+    WordPictureFile(pictureDir() + file);
+}
+
+void ReportBuilder::WordPictureFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         messenger_.showMessage(u"Ошибка. Графический файл "_s + path + u" не найден."_s);
         return;

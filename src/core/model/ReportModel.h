@@ -72,6 +72,8 @@ public:
     // PictureDir + file inline, then two carriage returns; a missing file is reported and
     // nothing is written.
     void WordPicture(const QString& file);
+    // The same for a picture anywhere (a chart drawn for this report), by its full path.
+    void WordPictureFile(const QString& path);
 
     // Soil with its resistivity; the correction sentence unless the coefficient is 1.
     void WordSoilParagraph(const QString& grunt, const QString& kText, const QString& pText, long double p0);

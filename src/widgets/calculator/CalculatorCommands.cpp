@@ -151,6 +151,7 @@ bool CalculatorCommands::writeReport(const QString& path, QString* error) {
     ReportBuilder report(dialogs());
     report.onProgress = [gauge] { gauge->setValue(std::min(gauge->value() + 1, gauge->maximum())); };
     kz::writeReport(d_, report, window_.reportSource());
+    window_.writeSurveyReport(report);
     const bool written = writeDocx(report.paragraphs(), path, error);
     gauge->hide();
     return written;

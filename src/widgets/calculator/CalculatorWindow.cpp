@@ -120,6 +120,7 @@ CalculatorWindow::CalculatorWindow(const Calculator& calculator, DataModule& dat
     wirePictureChoices();
     wireCoefficientTabs();
     wireEquivalentResistivity();
+    wireSurvey();
     wireToolbar();
     fieldCheck_ = new FieldCheckView(*session_, ui_.toolbar->btnField(), ui_.geometryGrid->parentWidget());
     ui_.geometryGrid->addWidget(fieldCheck_->label(), ui_.geometryGrid->rowCount(), 0, 1, 3);

@@ -3,6 +3,7 @@
 #include "core/model/Calculator.h"
 #include "core/model/HistoryMapping.h"
 #include "core/session/CalculatorSession.h"
+#include "core/soil/SurveyFit.h"
 #include "widgets/calculator/CalculatorWindowBuilder.h"
 
 #include "core/selection/Selection.h"
@@ -11,11 +12,13 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QBoxLayout;
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -97,6 +100,15 @@ public:
     const CalculatorSession& session() const { return *session_; }
     // The inputs as values, for the calculator's rules.
     CalcInputs snapshot() const;
+    // "Грунт по результатам измерений" opened on the window's last survey; its fit applied through
+    // the session: the layers' p0 and H (a one-layer window: p0), the soils chosen to hold them, the
+    // window recomputed (CalculatorWindowSurvey.cpp).
+    void openSurvey();
+    void applySoilSurvey(const soil::SurveyFit& fit);
+    // The survey the soil came from, while no soil value was changed since.
+    const std::optional<soil::SurveyFit>& appliedSurvey() const { return appliedSurvey_; }
+    // At the end of the window's report: the survey its soil came from, while it still does.
+    void writeSurveyReport(ReportBuilder& report);
 
     // FormActivate / FormDeactivate: run when the window is opened and closed.
     Q_INVOKABLE void activate();
@@ -305,6 +317,11 @@ private:
     // A result shown since the last redraw: its warnings and verdict follow.
     bool freshResult_ = false;
     std::unique_ptr<EquivalentResistivityLink> pekvLink_;
+    void wireSurvey();
+    std::optional<soil::Survey> survey_;
+    std::optional<soil::SurveyFit> appliedSurvey_;
+    soil::Survey appliedFrom_;
+    std::unique_ptr<QTemporaryDir> reportPictures_;
     int calculations_ = 0;
     FieldCheckView* fieldCheck_ = nullptr;
     // The weakly held conditions of the result shown, for the report.

@@ -3,6 +3,7 @@
 #include "widgets/main/AboutForm.h"
 #include "widgets/main/HelpNotes.h"
 #include "widgets/main/VerificationDialog.h"
+#include "widgets/survey/SurveyDialog.h"
 #include "widgets/calculator/CalculatorRegistry.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/common/HelpViewer.h"
@@ -53,6 +54,13 @@ void MainForm::buildMenu() {
         const QString cls = info.className;
         connect(action, &QAction::triggered, this, [this, cls] { openCalculator(cls); });
     }
+    calc->addSeparator();
+    QAction* survey = calc->addAction(u"Грунт по результатам измерений..."_s);
+    survey->setObjectName(QStringLiteral("actSurvey"));
+    connect(survey, &QAction::triggered, this, [this] {
+        SurveyDialog dialog(this);
+        dialogs().execModal(&dialog);
+    });
     QMenu* help = menuBar()->addMenu(u"Помощь"_s);
     help->setObjectName(QStringLiteral("menuHelp"));
     connect(help->addAction(u"Справка..."_s), &QAction::triggered, this,

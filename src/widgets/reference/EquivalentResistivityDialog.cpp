@@ -2,6 +2,7 @@
 
 #include "core/common/NumberText.h"
 #include "core/rules/SoilRules.h"
+#include "core/soil/SurveyApply.h"
 #include "store/DataModule.h"
 #include "store/StoredFrameData.h"
 #include "widgets/common/DialogService.h"
@@ -10,6 +11,7 @@
 #include "widgets/common/SpinButton.h"
 #include "widgets/frames/FrameWidgets.h"
 #include "widgets/frames/SoilFrame.h"
+#include "widgets/survey/SurveyDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +73,11 @@ EquivalentResistivityDialog::EquivalentResistivityDialog(DataModule& data, QWidg
     layout->addLayout(hRow);
 
     auto* buttons = new QHBoxLayout;
+    auto* survey = new QPushButton(u"Грунт по измерениям..."_s, this);
+    survey->setObjectName(QStringLiteral("btnSurvey"));
+    survey->setToolTip(u"Подобрать р1, р2 и H по результатам электрического зондирования"_s);
+    connect(survey, &QPushButton::clicked, this, &EquivalentResistivityDialog::openSurvey);
+    buttons->addWidget(survey);
     buttons->addStretch(1);
     auto* ok = new QPushButton(u"ОК"_s, this);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -163,6 +170,34 @@ void EquivalentResistivityDialog::done(int result) {
     if (result == QDialog::Accepted)
         confirmed_ = layers_;
     QDialog::done(result);
+}
+
+void EquivalentResistivityDialog::openSurvey() {
+    SurveyDialog dialog(this);
+    if (survey_)
+        dialog.setSurvey(*survey_);
+    dialog.setTarget(windowTitle(), {});
+    const int result = dialogs().execModal(&dialog);
+    survey_ = dialog.survey();
+    if (result == QDialog::Accepted && dialog.fit().fitted())
+        takeSurvey(dialog.fit());
+}
+
+void EquivalentResistivityDialog::takeSurvey(const soil::SurveyFit& fit) {
+    QStringList said;
+    const double values[2] = {fit.twoLayer ? fit.model.rho1 : fit.rho, fit.twoLayer ? fit.model.rho2 : fit.rho};
+    for (int i = 0; i < 2; ++i) {
+        const soil::LayerValue v =
+            soil::layerValue(layers_[i], i == 0 ? u"ρ1"_s : u"ρ2"_s, values[i], soilNames_, *reference_);
+        soil::setLayer(layers_[i], v, *reference_);
+        if (!v.said.isEmpty())
+            said << v.said;
+    }
+    if (fit.twoLayer)
+        editH_->setText(soil::modelText(fit.model.h));
+    showLayers();
+    if (!said.isEmpty())
+        dialogs().showMessage(said.join(u'\n'));
 }
 
 EquivalentResistivityDialog& sharedEquivalentResistivityDialog(DataModule& data, QWidget* calculator) {

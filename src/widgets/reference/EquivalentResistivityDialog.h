@@ -2,6 +2,7 @@
 
 #include "core/rules/PekvRules.h"
 #include "core/session/FrameStates.h"
+#include "core/soil/SurveyFit.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -51,6 +52,10 @@ public:
     QTabWidget* PageControl1() const { return pages_; }
 
     void done(int result) override;
+    // "Грунт по измерениям...": the fitted layers in both frames and h as H (the uniform answer: the
+    // same soil in both, H kept), each frame's soil chosen to hold its value, what changed said.
+    void openSurvey();
+    void takeSurvey(const soil::SurveyFit& fit);
 
 private:
     bool checkBeforeClosing();
@@ -66,6 +71,7 @@ private:
     SoilFrame* upper_;
     SoilFrame* lower_;
     QLineEdit* editH_;
+    std::optional<soil::Survey> survey_;
 };
 
 // The dialog every calculator shares, created on first use.
