@@ -149,6 +149,10 @@ void placeWithinScreen(QWidget* window, std::optional<int> top) {
     QMargins margins = frameMarginsOf(window);
     if (margins.isNull())
         margins = frameMarginsOf(owner);
+    // Nothing framed yet: room for a usual title bar and border, rather than none, so that the title
+    // bar cannot go above the screen; the window is placed again once framed (keepWithinScreen).
+    if (margins.isNull())
+        margins = QMargins(4, 32, 4, 4);
     QRect frame = window->geometry().marginsAdded(margins);
     if (top)
         frame.moveTop(area.top() + *top);

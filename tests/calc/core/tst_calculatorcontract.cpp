@@ -563,7 +563,15 @@ void typeAsUser(QLineEdit* edit, const QString& text) {
 
 void TestCalculatorContract::windowFitsTheSmallestScreen() {
     QFETCH(const Calculator*, calculator);
-    auto w = open(*calculator);
+    // Opened from a main window, as the menu opens it.
+    QWidget owner;
+    owner.setWindowState(Qt::WindowMaximized);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    if (QGuiApplication::platformName() != u"offscreen"_s)
+        QTest::qWait(300);
+    auto w = std::make_unique<CalculatorWindow>(*calculator, *folder_->data, &owner);
+    w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // On a 1366 × 768 screen a title bar, the borders and a taskbar take about 70 px.
     QVERIFY2(w->width() <= 1366 - 16, qPrintable(QString::number(w->width())));
