@@ -129,8 +129,10 @@ void TestCalculatorContract::everyCalculator() {
     QVERIFY2(rec_->messages.isEmpty(), qPrintable(rec_->messages.join(QLatin1Char('\n'))));
     QVERIFY(!w->EditVS1()->text().isEmpty());
     QVERIFY(!order(*w).isEmpty());
-    // Every calculator reports the result it shows.
+    // Every calculator reports the result it shows, and shows a picture of its device.
     QVERIFY(d.report);
+    const QList<QLabel*> labels = w->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return !l->pixmap().isNull(); }));
     QVERIFY(bar->btnReport()->isEnabled());
     QCOMPARE(bar->btnPodbor()->isEnabled(), !d.selection.parameters.isEmpty());
 
