@@ -13,6 +13,14 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return kz::runWindowlessCommand(commandLine);
     }
+    // The toolkit's file dialogs write dates in the system locale's time format: Russian, as every
+    // other text, whatever the system's language. An LC_ALL would override it; what it says for the
+    // other categories stays, as their default.
+    if (qEnvironmentVariableIsSet("LC_ALL")) {
+        qputenv("LANG", qgetenv("LC_ALL"));
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "ru_RU.UTF-8");
     QApplication app(argc, argv);
     return kz::runProgram(app, commandLine.value(QStringLiteral("--data")));
 }

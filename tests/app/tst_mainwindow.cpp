@@ -2,13 +2,16 @@
 #include "widgets/main/MainForm.h"
 #include "widgets/main/Startup.h"
 #include "widgets/calculator/CalculatorRegistry.h"
+#include "widgets/calculator/CalculatorWindow.h"
 #include "store/DataModule.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/common/HelpViewer.h"
 #include "core/common/Paths.h"
 #include "widgets/common/FormProcedures.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -79,7 +82,7 @@ void TestMainWindow::menuTreeHasEveryCaptionInOrder() {
     MainForm main(data);
     QCOMPARE(main.windowTitle(), QStringLiteral("Kelvor ZU 2.0"));
     const QList<QAction*> top = main.menuBar()->actions();
-    QCOMPARE(captions(top), (QStringList{u"Расчеты"_s, u"Помощь"_s, u"Выход"_s}));
+    QCOMPARE(captions(top), (QStringList{u"Расчеты"_s, u"Справочники"_s, u"Помощь"_s, u"Выход"_s}));
     QMenu* calc = top[0]->menu();
     QCOMPARE(captions(calc->actions()),
              (QStringList{u"Одиночные заземлители"_s, u"Сложные заземляющие устройства"_s,
@@ -113,9 +116,23 @@ void TestMainWindow::menuTreeHasEveryCaptionInOrder() {
              (QStringList{u"Железобетонные фундаменты..."_s, u"Железобетонные фундаменты зданий..."_s,
                           u"Фундаментное поле здания с металлическими колоннами..."_s, u"Трубопроводы..."_s,
                           u"Технологические эстакады..."_s}));
+    // The dictionaries open from the main window too.
     QCOMPARE(captions(top[1]->menu()->actions()),
+             (QStringList{u"Грунты..."_s, u"Материалы заземлителей..."_s, u"Климатические районы..."_s,
+                          u"Коррозионная активность грунтов..."_s}));
+    QCOMPARE(captions(top[2]->menu()->actions()),
              (QStringList{u"Справка..."_s, u"Проверка расчетов..."_s, u"О программе"_s}));
-    QVERIFY(!top[2]->menu()); // "Выход" acts by itself
+    QVERIFY(!top[3]->menu()); // "Выход" acts by itself
+    QStringList opened;
+    const ReferenceDialogs kept = referenceDialogs();
+    referenceDialogs().soils = [&](QWidget*) { opened << u"soils"_s; };
+    referenceDialogs().steels = [&](QWidget*) { opened << u"steels"_s; };
+    referenceDialogs().climateRegions = [&] { opened << u"climate"_s; };
+    referenceDialogs().corrosion = [&](QWidget*) { opened << u"corrosion"_s; };
+    for (QAction* action : top[1]->menu()->actions())
+        action->trigger();
+    referenceDialogs() = kept;
+    QCOMPARE(opened, (QStringList{u"soils"_s, u"steels"_s, u"climate"_s, u"corrosion"_s}));
 }
 
 void TestMainWindow::unbuiltCalculatorsAreDisabled() {
@@ -154,6 +171,8 @@ void TestMainWindow::toolkitDialogsSpeakRussian() {
     auto program = startProgram(false);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
     QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), u"&Сохранить"_s);
+    // Dates too, whatever the system's locale.
+    QCOMPARE(QLocale().toString(QDate(2026, 12, 13), u"d MMMM yyyy"_s), u"13 декабря 2026"_s);
 }
 
 void TestMainWindow::statusBarShowsTheLongHintOfAnyWindow() {

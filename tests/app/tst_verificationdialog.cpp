@@ -97,8 +97,8 @@ void TestVerificationDialog::marksTheFailingCase() {
              u"Параллельно уложенные горизонтальные полосовые электроды."_s);
     QCOMPARE(cell(0, kz::VerificationDialog::Case), u"two strips, other coefficient"_s);
     QCOMPARE(cell(0, kz::VerificationDialog::Source), u"hand calculation"_s);
-    QCOMPARE(cell(0, kz::VerificationDialog::Expected), u"0,7"_s);
-    QCOMPARE(cell(0, kz::VerificationDialog::Obtained), u"0,68"_s);
+    QCOMPARE(cell(0, kz::VerificationDialog::Expected), u"k - коэффициент использования = 0,7"_s);
+    QCOMPARE(cell(0, kz::VerificationDialog::Obtained), u"k - коэффициент использования = 0,68"_s);
     // (0,68 − 0,7) / 0,7 = −2,86 %
     QCOMPARE(cell(0, kz::VerificationDialog::Deviation), u"-2,86 %"_s);
     QCOMPARE(cell(1, kz::VerificationDialog::Passed), u"пройдена"_s);
@@ -138,7 +138,8 @@ void TestVerificationDialog::writesTheReport() {
     QVERIFY(lines[failing + 1].startsWith(
         u"2. Параллельно уложенные горизонтальные полосовые электроды: "
         u"two strips, other coefficient. Источник: hand calculation. "
-        u"Ожидалось: 0,7. Получено: 0,68. Отклонение: -2,86 %. НЕ ПРОЙДЕНА: "_s));
+        u"Ожидалось: k - коэффициент использования = 0,7. Получено: k - коэффициент использования = 0,68. "
+        u"Отклонение: -2,86 %. НЕ ПРОЙДЕНА: "_s));
     QVERIFY(lines.last().startsWith(u"2. "_s));
     QVERIFY(lines[lines.size() - 2].endsWith(u"Проверка пройдена."_s));
 }

@@ -174,17 +174,18 @@ void TestVerification::folderOfCases() {
     const kz::VerificationRow& rodRow = run.rows[1];
     QCOMPARE(rodRow.caption, u"Горизонтальный заземлитель в земле."_s);
     QCOMPARE(rodRow.source, u"hand calculation"_s);
-    QCOMPARE(rodRow.expectedText(), u"25"_s);
-    QCOMPARE(rodRow.obtainedText(), u"24,54"_s);
-    QVERIFY(rodRow.failureText().startsWith(u"EditVS1: ожидалось 25, получено 24,54 (-1,84 %)"_s));
+    // Every output under the caption and unit the window shows it with, messages as text.
+    QCOMPARE(rodRow.expectedText(), u"Сопротивление, Ом = 25"_s);
+    QCOMPARE(rodRow.obtainedText(), u"Сопротивление, Ом = 24,54"_s);
+    QVERIFY(rodRow.failureText().startsWith(u"Сопротивление, Ом: ожидалось 25, получено 24,54 (-1,84 %)"_s));
     // The rod reads no table of coefficients, and none of its frames' tables changed.
     QCOMPARE(rodRow.dependsOn, QStringList());
-    QCOMPARE(run.rows[0].expectedText(), u"EditVS1 = 24,54; messages = []"_s);
+    QCOMPARE(run.rows[0].expectedText(), u"Сопротивление, Ом = 24,54; Сообщения: нет"_s);
     QVERIFY(run.rows[0].warnings.isEmpty());
     QCOMPARE(run.rows[3].warnings.size(), 1);
 
     const kz::VerificationRow& strips = run.rows[4];
-    QCOMPARE(strips.obtainedText(), u"0,68"_s);
+    QCOMPARE(strips.obtainedText(), u"k - коэффициент использования = 0,68"_s);
     // The changed table first; the strip widths' table as well, as the store names its file.
     QCOMPARE(strips.dependsOn, QStringList({u"Kipp.DB (изменена после поставки)"_s, u"st_polos.db"_s}));
     QVERIFY(strips.failureText().contains(u"Kipp.DB"_s));

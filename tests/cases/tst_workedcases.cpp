@@ -6,6 +6,7 @@
 #include "core/verification/Verification.h"
 #include "store/StoredFrameData.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,13 @@ void TestWorkedCases::workedCase() {
     // Every case names where its expected values come from.
     QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join(u'\n')));
     QVERIFY2(r.passed, qPrintable(u"\n   "_s + r.failureText().replace(u"; "_s, u"\n   "_s)));
+    // A reviewer reads them in Russian: no English word in the name or the source (symbols and
+    // abbreviations such as "L", "pэ", "IEEE" are no words), and every output under its caption.
+    static const QRegularExpression englishWord(u"\\b[A-Za-z][a-z]{2,}\\b"_s);
+    for (const QString& text : {r.name, r.source})
+        QVERIFY2(!englishWord.match(text).hasMatch(), qPrintable(text));
+    for (const kz::OutputCheck& c : r.outputs)
+        QVERIFY2(kz::outputCaption(r.calculator, c.output) != c.output, qPrintable(c.output));
 }
 
 QTEST_MAIN(TestWorkedCases)

@@ -444,8 +444,8 @@ void TestInstallationFrame::permissibleResistanceInput() {
     rmax->setFocus();
     rmax->selectAll();
     QTest::keyClicks(rmax, u"2.5"_s);
-    QCOMPARE(rmax->text(), u"25"_s);
-    QCOMPARE(rec_->beeps, 1);
+    QCOMPARE(rmax->text(), u"2,5"_s);
+    QCOMPARE(rec_->beeps, 0);
     rmax->clear();
     QTest::keyClick(rmax, Qt::Key_Tab);
     QCOMPARE(rec_->messages, QStringList{u"Ошибочное значение для числового параметра."_s});

@@ -70,7 +70,8 @@ void TestProcedures::keyFilterAdmitsDigitsAndComma_data() {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("beeps");
     QTest::newRow("digits and comma") << QStringLiteral("12,5") << QStringLiteral("12,5") << 0;
-    QTest::newRow("point") << QStringLiteral("1.5") << QStringLiteral("15") << 1;
+    // The keyboard's decimal point is taken as the comma, never dropped.
+    QTest::newRow("point") << QStringLiteral("1.5") << QStringLiteral("1,5") << 0;
     QTest::newRow("minus") << QStringLiteral("-3") << QStringLiteral("3") << 1;
     QTest::newRow("blank and letters") << QStringLiteral("2 a") << QStringLiteral("2") << 2;
     QTest::newRow("exponent letter") << QStringLiteral("1e5") << QStringLiteral("15") << 1;

@@ -345,14 +345,15 @@ void TestSoilFrame::leavingTheResistivity() {
 void TestSoilFrame::keyFilters() {
     frame_->EditRo0()->setFocus();
     frame_->EditRo0()->selectAll();
+    // The point goes in as the comma; the minus beeps.
     QTest::keyClicks(frame_->EditRo0(), u"1.5-"_s);
-    QCOMPARE(frame_->EditRo0()->text(), u"15"_s);
-    QCOMPARE(rec_->beeps, 2);
+    QCOMPARE(frame_->EditRo0()->text(), u"1,5"_s);
+    QCOMPARE(rec_->beeps, 1);
     frame_->EditPKV()->setFocus();
     frame_->EditPKV()->selectAll();
     QTest::keyClicks(frame_->EditPKV(), u"1,2e"_s);
     QCOMPARE(frame_->EditPKV()->text(), u"1,2"_s);
-    QCOMPARE(rec_->beeps, 3);
+    QCOMPARE(rec_->beeps, 2);
 }
 
 void TestSoilFrame::coefficientChecksCanBeDropped() {

@@ -128,13 +128,13 @@ void TestEquivalentResistivityDialog::okNeedsFilledInRangeAndDifferentLayers() {
     fill(f, u"супесь"_s, u"500"_s, u"суглинок"_s, u"100"_s, u"2"_s);
     ok();
     QCOMPARE(rec_->messages.takeFirst(),
-             u"Ошибка. Допустимые значения удельного сопротивления грунта: 150 .. 400."_s);
+             u"Ошибка. Допустимые значения удельного сопротивления грунта верхнего слоя: 150 .. 400."_s);
     QCOMPARE(f.PageControl1()->currentIndex(), 0);
     // Lower layer outside суглинок's 40 … 150.
     fill(f, u"супесь"_s, u"300"_s, u"суглинок"_s, u"160"_s, u"2"_s);
     ok();
     QCOMPARE(rec_->messages.takeFirst(),
-             u"Ошибка. Допустимые значения удельного сопротивления грунта: 40 .. 150."_s);
+             u"Ошибка. Допустимые значения удельного сопротивления грунта нижнего слоя: 40 .. 150."_s);
     QCOMPARE(f.PageControl1()->currentIndex(), 1);
 
     // 150 and 100: a factor of 1,5 only.

@@ -122,6 +122,10 @@ bool isNumberKey(QChar c, bool comma) {
     return (c >= u'0' && c <= u'9') || (comma && c == u',');
 }
 
+QChar typedNumberKey(QChar typed, bool comma) {
+    return comma && typed == u'.' ? QChar(u',') : typed;
+}
+
 bool isTypeableNumber(const QString& text, bool comma) {
     return std::all_of(text.cbegin(), text.cend(), [comma](QChar c) { return isNumberKey(c, comma); });
 }

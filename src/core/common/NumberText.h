@@ -19,6 +19,10 @@ bool tryParseNumber(const QString& text, double& value);
 bool isNumberKey(QChar c, bool comma = true);
 // Whether every character of the text could be typed into such a field.
 bool isTypeableNumber(const QString& text, bool comma = true);
+// The character a numeric field takes a typed one as: the decimal point (many keypads give it,
+// and many hands type it) is the decimal comma, every other character itself. Only keys are
+// mapped: a text read from a file or pasted is taken as it stands, so "1.5" stays refused there.
+QChar typedNumberKey(QChar typed, bool comma = true);
 // The longest text an edit line holds, a grid cell's editor too.
 constexpr qsizetype editLineMaxLength = 32767;
 

@@ -23,13 +23,13 @@ bool isShowableResult(long double r) {
     return std::isfinite(r) && std::fabs(r) <= DBL_MAX;
 }
 
-std::optional<QString> soilRangeError(long double p0, double pMin, double pMax) {
+std::optional<QString> soilRangeError(long double p0, double pMin, double pMax, const QString& whose) {
     // The value as the user sees it: "0,2" read in extended precision lies a hair below the
     // double bound 0,2 it shows as.
     const double shown = double(p0);
     if (shown >= pMin && shown <= pMax)
         return std::nullopt;
-    return soilRangeMessage(pMin, pMax);
+    return soilRangeMessage(pMin, pMax, whose);
 }
 
 QString resultOutOfRangeMessage() {
@@ -71,6 +71,7 @@ void declareDefaultFrames(CalculatorDescriptor& d) {
         d.soilFrames << upper;
         if (d.twoLayerSoil) {
             d.soilFrames[0].tab = u"Верхний слой"_s;
+            d.soilFrames[0].whose = u"верхнего слоя"_s;
             d.soilFrames[0].resistivityLabel = u"р1 - расчетное удельное сопротивление грунта (воды), Ом м:"_s;
             // The history record has no fields of its own for the lower layer: it takes the
             // construction's, and the construction moves to Construct1.
@@ -78,6 +79,7 @@ void declareDefaultFrames(CalculatorDescriptor& d) {
             lower.name = u"pFrame1"_s;
             lower.prefix = u"pFrame1."_s;
             lower.tab = u"Нижний слой"_s;
+            lower.whose = u"нижнего слоя"_s;
             lower.resistivityLabel = u"р2 - расчетное удельное сопротивление грунта (воды), Ом м:"_s;
             lower.soilField = u"Construct"_s;
             lower.measuredField = u"D1"_s;

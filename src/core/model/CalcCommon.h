@@ -14,7 +14,7 @@ long double roundResistance(long double r);
 bool isShowableResult(long double r);
 
 // The range message when p0 lies outside [pMin, pMax] of the chosen soil, both bounds included.
-std::optional<QString> soilRangeError(long double p0, double pMin, double pMax);
+std::optional<QString> soilRangeError(long double p0, double pMin, double pMax, const QString& whose = {});
 // Said when a computation overflows for inputs that passed every check.
 QString resultOutOfRangeMessage();
 

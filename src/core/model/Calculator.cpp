@@ -84,12 +84,13 @@ std::optional<CheckFailure> Calculator::check(const CalcInputs& in) const {
     if (d_.soilRangeCheck && d_.soilFrame) {
         for (int i = 0; i < d_.soilFrames.size(); ++i) {
             const QString& prefix = d_.soilFrames[i].prefix;
+            const QString& whose = d_.soilFrames[i].whose;
             const auto [min, max] = in.soilRange(prefix, i);
             const auto v = in.number(prefix + u"EditRo0"_s);
             // The range message leaves the focus where it is.
             if (!v)
-                return CheckFailure{soilRangeMessage(min, max), {}};
-            if (const auto error = soilRangeError(*v, min, max))
+                return CheckFailure{soilRangeMessage(min, max, whose), {}};
+            if (const auto error = soilRangeError(*v, min, max, whose))
                 return CheckFailure{*error, {}};
             // A calculator may check its own geometry between its soil frames.
             if (auto failure = checkAfterSoil(in, i))

@@ -27,6 +27,7 @@ struct SoilFrameSetup {
     QString name;             // object name: "pFrame", "pFrame1", "FramePV"
     QString prefix;           // "" or "pFrame1.", "FramePV."
     QString tab;              // its page when the window has several soil frames
+    QString whose;            // which soil a message means, genitive: "нижнего слоя"
     QString resistivityLabel; // the lblRo caption; empty: the frame's own
     // Its calculated resistivity is the one the installation frame takes.
     bool installation = false;

@@ -25,8 +25,9 @@ QString soilRangeLabel(const QString& minText, const QString& maxText) {
     return QLatin1Char('(') + minText + QStringLiteral(" - ") + maxText + QLatin1Char(')');
 }
 
-QString soilRangeMessage(long double min, long double max) {
-    return u"Ошибка. Допустимые значения удельного сопротивления грунта: "_s + formatGeneral(min) +
+QString soilRangeMessage(long double min, long double max, const QString& whose) {
+    return u"Ошибка. Допустимые значения удельного сопротивления грунта"_s +
+           (whose.isEmpty() ? QString() : u" "_s + whose) + u": "_s + formatGeneral(min) +
            QStringLiteral(" .. ") + formatGeneral(max) + QLatin1Char('.');
 }
 

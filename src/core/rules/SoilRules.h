@@ -12,8 +12,9 @@ QString defaultSoilName();
 // "(40 - 60)" from the texts of the soil's bounds.
 QString soilRangeLabel(const QString& minText, const QString& maxText);
 
-// "Ошибка. Допустимые значения удельного сопротивления грунта: 40 .. 60."
-QString soilRangeMessage(long double min, long double max);
+// "Ошибка. Допустимые значения удельного сопротивления грунта: 40 .. 60."; where a window has two
+// soils, the one meant is named (genitive): "… грунта нижнего слоя: 40 .. 150."
+QString soilRangeMessage(long double min, long double max, const QString& whose = {});
 // Leaving the measured resistivity empty.
 QString requiredValueMessage();
 

@@ -231,6 +231,25 @@ RunResult runSelection(const QList<Level>& levels, const RunHooks& hooks) {
     return Runner(levels, hooks).run();
 }
 
+bool widenToInclude(Level& level, long double current) {
+    long double& low = level.start <= level.end ? level.start : level.end;
+    long double& high = level.start <= level.end ? level.end : level.start;
+    if (current < low) {
+        low = current;
+        return true;
+    }
+    if (current > high) {
+        high = current;
+        return true;
+    }
+    return false;
+}
+
+QString widenedRangeNote(const Level& level) {
+    return u"Диапазон подбора параметра \""_s + level.name + u"\" расширен до текущего значения: "_s +
+           formatGeneral(level.start) + u" .. "_s + formatGeneral(level.end) + u"."_s;
+}
+
 long long singleRunCount(long double start, long double end, long double step) {
     if (step == 0)
         return 0;

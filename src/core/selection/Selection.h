@@ -120,6 +120,12 @@ struct RunResult {
 // whose step is 0 tries nothing.
 RunResult runSelection(const QList<Level>& levels, const RunHooks& hooks);
 
+// A single-parameter run starts from the value the input holds: a stored range that leaves it out
+// (the run would pass it by and find nothing nearer) is widened on that side to take it in. True
+// when the level was widened; the note says so.
+bool widenToInclude(Level& level, long double current);
+QString widenedRangeNote(const Level& level);
+
 // The gauge maximum of a single-parameter run: round(|end − start| ÷ step + 1), 0 for a zero step.
 long long singleRunCount(long double start, long double end, long double step);
 

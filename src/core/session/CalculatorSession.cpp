@@ -71,6 +71,10 @@ QString CalculatorSession::untypeable(const QString& name, const QString& text, 
                                     : u": оно принимает только цифры и запятую"_s);
 }
 
+QString CalculatorSession::orderLine() const {
+    return order_.join(u' ');
+}
+
 CalculatorSession::CalculatorSession(const Calculator& calculator, const FrameData& data)
     : calc_(calculator), d_(calculator.description()), data_(data) {}
 
@@ -1527,7 +1531,7 @@ QList<CalculatorSession::Field> CalculatorSession::shownFields() const {
     if (d_.multiLineOrder)
         fields << Field{d_.orderMemoName, {}, order().join(u'\n')};
     else
-        fields << Field{u"EditRaschet"_s, {}, order().join(u' ')};
+        fields << Field{u"EditRaschet"_s, {}, orderLine()};
     const QStringList installationTexts = {installation_.type, installation_.current, installation_.voltage,
                                            installation_.power, installation_.resistivity};
     for (int i = 0; i < installationFields().size(); ++i)
@@ -1620,7 +1624,7 @@ ReportSource CalculatorSession::reportSource() const {
     add(installationFrameName, u"EditRmax"_s, installation_.permissible);
     source.texts.insert(d_.resultName, result_);
     if (!d_.multiLineOrder)
-        source.texts.insert(u"EditRaschet"_s, order().join(u' '));
+        source.texts.insert(u"EditRaschet"_s, orderLine());
     // A plain soil field is the upper (or only) frame's.
     for (const Soil& soil : soils_)
         if (soil.setup->prefix.isEmpty())

@@ -146,6 +146,9 @@ public:
     const QString& result() const { return result_; }
     // The calculation order, with the warnings last.
     QStringList order() const { return order_ + warnings(); }
+    // The one-line calculation order: the formula's lines only; a warning goes on a line of its
+    // own (the message line) instead of pushing the formula out of view.
+    QString orderLine() const;
     // Sets an input by its batch name (own inputs plain, frame fields plain or "frame.field"),
     // with the change handling of the window; false with the reason.
     bool set(const QString& name, const QJsonValue& value, QString* error);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -145,24 +146,101 @@ QStringList dependencies(const QSet<QString>& formula, const QSet<QString>& fram
 
 } // namespace
 
-QString VerificationRow::expectedText() const {
-    if (outputs.size() == 1)
-        return outputs.first().expected;
-    QStringList parts;
-    for (const OutputCheck& c : outputs)
-        parts << c.output + u" = "_s + c.expected;
-    return parts.join(u"; "_s);
+namespace {
+// The caption as the window shows it beside the field, without its colon: "T - глубина заложения, м".
+QString fieldCaption(QString label) {
+    label = label.trimmed();
+    while (label.endsWith(u':'))
+        label.chop(1);
+    return label.trimmed();
 }
 
-QString VerificationRow::obtainedText() const {
-    if (!error.isEmpty())
-        return error;
-    if (outputs.size() == 1)
-        return outputs.first().obtained;
+QString frameCaption(const QString& field) {
+    static const QHash<QString, QString> captions = {
+        {u"ComboGrunt"_s, u"Грунт"_s},
+        {u"EditRo0"_s, u"р (измеренное), Ом м"_s},
+        {u"EditPKV"_s, u"Kп"_s},
+        {u"EditRo"_s, u"р (расчетное), Ом м"_s},
+        {u"cmbSech"_s, u"Конструкция"_s},
+        {u"cmbDiam"_s, u"Размер, м"_s},
+        {u"EditDiam"_s, u"D (эквивалентный), м"_s},
+    };
+    return captions.value(field);
+}
+
+// A list of messages as the reviewer reads them: the texts themselves.
+QString messagesText(const QString& caption, const QString& shown) {
+    const QJsonArray list = QJsonDocument::fromJson(shown.toUtf8()).array();
+    if (list.isEmpty())
+        return caption + (shown == u"[]"_s ? u": нет"_s : u": "_s + shown);
+    QStringList texts;
+    for (const QJsonValue& v : list)
+        texts << u"«"_s + v.toString() + u"»"_s;
+    return caption + u": "_s + texts.join(u" "_s);
+}
+} // namespace
+
+QString outputCaption(const QString& calculator, const QString& output) {
+    if (output == u"messages"_s)
+        return u"Сообщения"_s;
+    if (output == u"warnings"_s)
+        return u"Предупреждения"_s;
+    // The field solution's figures: of a field case, or of a handbook case's field check.
+    if (output == u"field.R"_s)
+        return u"Численный расчет R, Ом"_s;
+    if (calculator == u"field"_s && output == u"R"_s)
+        return u"R - сопротивление заземлителя (численный расчет), Ом"_s;
+    const Calculator* c = findCalculator(calculator);
+    if (!c)
+        return output;
+    const CalculatorDescriptor& d = c->description();
+    if (output == d.resultName)
+        return fieldCaption(d.resultLabel);
+    if (output == u"EditRaschet"_s || (d.multiLineOrder && output == d.orderMemoName))
+        return u"Порядок расчета"_s;
+    for (const GeometryInput& g : d.geometry) {
+        if (g.name == output && !g.label.isEmpty())
+            return fieldCaption(g.label);
+        for (const RangeLabel* r : {&g.range, &g.range2})
+            if (!r->name.isEmpty() && r->name == output)
+                return r->hint.isEmpty() ? u"Диапазон"_s : r->hint;
+    }
+    // A frame's field, qualified by its frame where the window has several.
+    const qsizetype dot = output.lastIndexOf(u'.');
+    const QString field = output.mid(dot + 1);
+    QString caption = frameCaption(field);
+    if (caption.isEmpty())
+        return output;
+    if (dot > 0)
+        for (const SoilFrameSetup& f : d.soilFrames)
+            if (f.prefix == output.left(dot + 1) && !f.tab.isEmpty())
+                caption = f.tab + u": "_s + caption;
+    return caption;
+}
+
+QString VerificationRow::outputText(const OutputCheck& check, const QString& value) const {
+    const QString caption = outputCaption(calculator, check.output);
+    if (check.output == u"messages"_s || check.output == u"warnings"_s)
+        return messagesText(caption, value);
+    if (check.output == u"EditRaschet"_s || caption == u"Порядок расчета"_s)
+        return caption + u": "_s + (value.isEmpty() ? u"пусто"_s : value);
+    return caption + u" = "_s + (value.isEmpty() ? u"пусто"_s : value);
+}
+
+QString VerificationRow::expectedText(const QString& separator) const {
     QStringList parts;
     for (const OutputCheck& c : outputs)
-        parts << c.output + u" = "_s + c.obtained;
-    return parts.join(u"; "_s);
+        parts << outputText(c, c.expected);
+    return parts.join(separator);
+}
+
+QString VerificationRow::obtainedText(const QString& separator) const {
+    if (!error.isEmpty())
+        return error;
+    QStringList parts;
+    for (const OutputCheck& c : outputs)
+        parts << outputText(c, c.obtained);
+    return parts.join(separator);
 }
 
 std::optional<double> VerificationRow::deviation() const {
@@ -182,7 +260,8 @@ QString VerificationRow::failureText() const {
     for (const OutputCheck& c : outputs) {
         if (c.passed)
             continue;
-        QString part = c.output + u": ожидалось "_s + c.expected + u", получено "_s + c.obtained;
+        QString part = outputCaption(calculator, c.output) + u": ожидалось "_s + c.expected + u", получено "_s +
+                       c.obtained;
         if (c.deviation)
             part += u" ("_s + deviationText(*c.deviation) + u")"_s;
         if (!c.problem.isEmpty())

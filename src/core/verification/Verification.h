@@ -31,14 +31,20 @@ struct VerificationRow {
     QStringList warnings; // what the case lacks without failing for it (a source)
     bool passed = false;
 
-    // "EditVS1 = 24,54; messages = []": every expected output, or the one when there is one.
-    QString expectedText() const;
-    QString obtainedText() const;
+    // "Сопротивление, Ом = 24,54; Сообщения: нет": every output under the caption and unit the
+    // window shows it with, messages as their texts.
+    QString expectedText(const QString& separator = QStringLiteral("; ")) const;
+    QString obtainedText(const QString& separator = QStringLiteral("; ")) const;
+    QString outputText(const OutputCheck& check, const QString& value) const;
     // The deviation farthest from 0 among the numeric outputs.
     std::optional<double> deviation() const;
     // What went wrong, one line: the error or the outputs that differ, and the tables.
     QString failureText() const;
 };
+
+// The caption and unit an output of the calculator is shown with ("T - глубина заложения, м",
+// "Порядок расчета", "Сообщения"); the output's name when the window shows it without one.
+QString outputCaption(const QString& calculator, const QString& output);
 
 struct VerificationOptions {
     // Asked before every case; true ends the run with the rows done so far.

@@ -14,6 +14,7 @@
 #include "widgets/frames/SoilFrame.h"
 #include "widgets/report/ReportExport.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,7 +99,9 @@ void CalculatorCommands::saveToHistory() {
     QStringList inputs = d_.inputOrder;
     for (const HistoryField& f : h.fields)
         inputs << f.input;
-    history.save(data_, h, *name, window_.currentInputs(inputs));
+    // Said where the user looks next, without a box to close.
+    if (history.save(data_, h, *name, window_.currentInputs(inputs)))
+        window_.ui_.message->setText(u"Набор параметров \"%1\" сохранен."_s.arg(*name));
 }
 
 void CalculatorCommands::loadFromHistory() {

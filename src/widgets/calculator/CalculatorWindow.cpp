@@ -543,9 +543,9 @@ void CalculatorWindow::activate() {
     // The picture may have changed the size: settle it before the window appears.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     fitToContents();
-    if (d_.windowTop)
-        if (const QScreen* screen = this->screen())
-            move(x(), screen->availableGeometry().top() + *d_.windowTop);
+    // Placed once its size is settled: centred at a smaller size, a grown window would reach past
+    // the screen's edges, its title bar above the top.
+    keepWithinScreen(this, d_.windowTop);
 }
 
 void CalculatorWindow::fitToContents() {
@@ -560,10 +560,16 @@ void CalculatorWindow::fitToContents() {
     const bool scrolls = over > 0;
     ui_.mainScroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int bar = ui_.mainScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui_.mainScroll);
-    ui_.mainScroll->setFixedSize(scrolls ? QSize(inner.width() + bar, inner.height() - over) : inner);
+    // As wide as the window, whatever else widens it: the bar at the window's right edge, no strip
+    // beside it.
+    ui_.mainScroll->setFixedHeight(scrolls ? inner.height() - over : inner.height());
+    ui_.mainScroll->setMinimumWidth(scrolls ? inner.width() + bar : inner.width());
     const QSize size = sizeHint();
     setFixedSize(size);
     resize(size);
+    // Grown on screen (a picture, a panel shown), it stays wholly on the screen.
+    if (isVisible())
+        placeWithinScreen(this);
 }
 
 bool CalculatorWindow::event(QEvent* event) {
@@ -752,8 +758,13 @@ void CalculatorWindow::applyInputs(const InputTexts& texts) {
 void CalculatorWindow::setCalcOrderLines(const QStringList& lines) {
     if (ui_.memo)
         ui_.memo->setPlainText(lines.join(QLatin1Char('\n')));
-    else if (ui_.orderLine)
-        ui_.orderLine->setText(lines.join(QLatin1Char(' ')));
+    else if (ui_.orderLine) {
+        // Its warnings stand in the message line; the field check follows the formula.
+        QStringList line{session_->orderLine()};
+        if (fieldCheck_)
+            line += fieldCheck_->orderLines();
+        ui_.orderLine->setText(line.join(u' '));
+    }
 }
 
 ReportSource CalculatorWindow::reportSource() const {

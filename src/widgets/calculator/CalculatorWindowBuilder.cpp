@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -146,24 +147,6 @@ void CalculatorWindowBuilder::buildWindow() {
     buildGeometry(grid, row);
     buildPageControl(left, mainPanel);
 
-    auto* resultLabel = new QLabel(d_.resultLabel, geometry);
-    resultLabel->setObjectName(QStringLiteral("lblResult"));
-    QFont bold = resultLabel->font();
-    bold.setBold(true);
-    resultLabel->setFont(bold);
-    ui_.result = makeDisplayField(geometry, d_.resultName);
-    ui_.result->setFont(bold);
-    ui_.result->setText(QStringLiteral("0.00"));
-    ui_.result->setFixedWidth(90);
-    ui_.btnScore = new QToolButton(geometry);
-    ui_.btnScore->setObjectName(QStringLiteral("btnScore"));
-    ui_.btnScore->setIcon(window_.style()->standardIcon(QStyle::SP_MediaPlay));
-    ui_.btnScore->setAutoRaise(true);
-    ui_.btnScore->setFocusPolicy(Qt::NoFocus);
-    setHint(ui_.btnScore, u"Выполнить расчет"_s);
-    grid->addWidget(resultLabel, row, 0);
-    grid->addWidget(ui_.result, row, 1);
-    grid->addWidget(ui_.btnScore, row, 2, Qt::AlignLeft);
     ui_.geometryGrid = grid;
     right->addWidget(geometry);
     right->addStretch(1);
@@ -178,8 +161,47 @@ void CalculatorWindowBuilder::buildWindow() {
     // A click on a step button or on the panel must not draw the focus from the input, or its
     // check on leaving would speak.
     ui_.mainScroll->setFocusPolicy(Qt::NoFocus);
+    // The style draws the handle lighter than its groove, so that the groove reads as the handle
+    // and the bar as running backwards: the handle is made the darker part.
+    ui_.mainScroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: #ececec; width: 15px; margin: 15px 0 15px 0; }"
+                       "QScrollBar::handle:vertical { background: #8f8f8f; min-height: 30px; margin: 0 2px; "
+                       "border-radius: 3px; }"
+                       "QScrollBar::handle:vertical:hover { background: #707070; }"
+                       "QScrollBar::add-line:vertical { height: 15px; subcontrol-position: bottom; "
+                       "subcontrol-origin: margin; }"
+                       "QScrollBar::sub-line:vertical { height: 15px; subcontrol-position: top; "
+                       "subcontrol-origin: margin; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     ui_.mainScroll->setWidget(mainPanel);
     layout->addWidget(ui_.mainScroll);
+
+    // The result and its button stay in view under the inputs, however far those scroll.
+    auto* resultPanel = new QFrame(&window_);
+    resultPanel->setObjectName(QStringLiteral("PanelResult"));
+    resultPanel->setFrameShape(QFrame::StyledPanel);
+    auto* resultRow = new QHBoxLayout(resultPanel);
+    resultRow->setContentsMargins(6, 4, 6, 4);
+    auto* resultLabel = new QLabel(d_.resultLabel, resultPanel);
+    resultLabel->setObjectName(QStringLiteral("lblResult"));
+    QFont bold = resultLabel->font();
+    bold.setBold(true);
+    resultLabel->setFont(bold);
+    ui_.result = makeDisplayField(resultPanel, d_.resultName);
+    ui_.result->setFont(bold);
+    ui_.result->setText(QStringLiteral("0.00"));
+    ui_.result->setFixedWidth(90);
+    ui_.btnScore = new QToolButton(resultPanel);
+    ui_.btnScore->setObjectName(QStringLiteral("btnScore"));
+    ui_.btnScore->setIcon(window_.style()->standardIcon(QStyle::SP_MediaPlay));
+    ui_.btnScore->setAutoRaise(true);
+    ui_.btnScore->setFocusPolicy(Qt::NoFocus);
+    setHint(ui_.btnScore, u"Выполнить расчет"_s);
+    resultRow->addStretch(1);
+    resultRow->addWidget(resultLabel);
+    resultRow->addWidget(ui_.result);
+    resultRow->addWidget(ui_.btnScore);
+    layout->addWidget(resultPanel);
 
     auto* formulaPanel = new QFrame(&window_);
     formulaPanel->setObjectName(QStringLiteral("PanelRaschet"));

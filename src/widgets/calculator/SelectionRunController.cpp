@@ -183,6 +183,12 @@ void SelectionRunController::selectParameter(const QString& name, bool withData)
         level.start = max;
         level.end = min;
     }
+    QString widened;
+    if (const auto current = parseNumber(window_.inputText(p->input));
+        current && !p->soilRange && selection::widenToInclude(level, *current)) {
+        widened = selection::widenedRangeNote(level);
+        window_.ui_.message->setText(widened);
+    }
 
     QStringList data;
     QStringList notes;
@@ -221,6 +227,8 @@ void SelectionRunController::selectParameter(const QString& name, bool withData)
     if (withData) {
         SelectionChartDialog& chart = sharedChartDialog(&window_);
         chart.setWindowTitle(u"Подбор параметра "_s + quoted(name) + QLatin1Char('.'));
+        if (!widened.isEmpty())
+            notes << widened;
         chart.Memo1()->setPlainText(notes.join(QLatin1Char('\n')));
         chart.ShowSelectionChart(data, name, int(p->columns.size()) + 2);
         chart.lblItog()->setText(found ? u"подбор параметра успешен."_s : u"подбор параметра неудачен."_s);

@@ -6,6 +6,7 @@
 #include "widgets/common/SpinButton.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -148,6 +149,10 @@ void placeWithinScreen(QWidget* window, std::optional<int> top) {
     QMargins margins = frameMarginsOf(window);
     if (margins.isNull())
         margins = frameMarginsOf(owner);
+    // Nothing framed yet: room for a usual title bar and border, rather than none, so that the title
+    // bar cannot go above the screen; the window is placed again once framed (keepWithinScreen).
+    if (margins.isNull())
+        margins = QMargins(4, 32, 4, 4);
     QRect frame = window->geometry().marginsAdded(margins);
     if (top)
         frame.moveTop(area.top() + *top);
@@ -158,7 +163,44 @@ void placeWithinScreen(QWidget* window, std::optional<int> top) {
     window->setGeometry(frame.marginsRemoved(margins));
 }
 
-bool FilterNumberKey(QWidget*, QKeyEvent* key) {
+namespace {
+// Places a window again the first time it shows a frame, then goes.
+class FramedPlacement : public QObject {
+public:
+    FramedPlacement(QWidget* window, std::optional<int> top) : QObject(window), window_(window), top_(top) {}
+    void setTop(std::optional<int> top) { top_ = top; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::Hide) {
+            deleteLater();
+        } else if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose) &&
+                   !frameMarginsOf(window_).isNull()) {
+            placeWithinScreen(window_, top_);
+            window_->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::optional<int> top_;
+};
+} // namespace
+
+void keepWithinScreen(QWidget* window, std::optional<int> top) {
+    placeWithinScreen(window, top);
+    if (!frameMarginsOf(window).isNull())
+        return;
+    if (auto* placement = window->findChild<FramedPlacement*>(QString(), Qt::FindDirectChildrenOnly))
+        placement->setTop(top);
+    else
+        window->installEventFilter(new FramedPlacement(window, top));
+}
+
+bool FilterNumberKey(QWidget* control, QKeyEvent* key) {
     // Selecting, copying, pasting and undoing work as in any edit line; what is pasted meets the
     // exit check.
     for (const QKeySequence::StandardKey editing :
@@ -173,6 +215,14 @@ bool FilterNumberKey(QWidget*, QKeyEvent* key) {
     const QChar c = text.at(0);
     if (text.size() == 1 && (c == QLatin1Char('\b') || c == QLatin1Char('\t') || isNumberKey(c)))
         return false;
+    // The decimal point goes in as the comma, as if that key had been pressed: a point dropped
+    // would change the number tenfold without a word.
+    if (const QChar mapped = typedNumberKey(c); text.size() == 1 && mapped != c && control) {
+        QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier,
+                        QString(mapped), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(control, &comma);
+        return true;
+    }
     dialogs().beep();
     return true;
 }

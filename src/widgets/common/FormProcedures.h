@@ -27,7 +27,8 @@ QString hintOf(const QWidget* widget);
 bool CheckNumberOnExit(QWidget* control);
 // The same for a number kept as typed (keptNumber): one beyond what a double holds is refused too.
 bool CheckKeptNumberOnExit(QWidget* control);
-// True when the key must be discarded (it beeps): only digits, the comma, backspace and tab pass.
+// True when the key must be discarded: only digits, the comma, backspace and tab pass; the
+// decimal point is handed to the control as the comma, anything else beeps.
 bool FilterNumberKey(QWidget* control, QKeyEvent* key);
 // Makes an edit line or combo box a numeric input: key filter and exit check. Deleting the
 // returned object removes both again.
@@ -56,5 +57,8 @@ bool LoadPicture(QLabel* image, const QString& fileName);
 // the available area of its owner's screen; with `top` its frame starts that many pixels below
 // the area's top.
 void placeWithinScreen(QWidget* window, std::optional<int> top = std::nullopt);
+// The same, and once more when the window manager has framed the window, if its frame was not known
+// yet: only then does the title bar's height tell where the frame's top is.
+void keepWithinScreen(QWidget* window, std::optional<int> top = std::nullopt);
 
 } // namespace kz

@@ -5,6 +5,7 @@
 #include "widgets/main/VerificationDialog.h"
 #include "widgets/survey/SurveyDialog.h"
 #include "widgets/calculator/CalculatorRegistry.h"
+#include "widgets/calculator/CalculatorWindow.h"
 #include "widgets/common/DialogService.h"
 #include "widgets/common/HelpViewer.h"
 #include "core/common/NumberText.h"
@@ -60,6 +61,31 @@ void MainForm::buildMenu() {
     connect(survey, &QAction::triggered, this, [this] {
         SurveyDialog dialog(this);
         dialogs().execModal(&dialog);
+    });
+    // The dictionaries the calculators open, reached without opening a calculator first.
+    QMenu* references = menuBar()->addMenu(u"Справочники"_s);
+    references->setObjectName(QStringLiteral("menuReference"));
+    const auto addReference = [this, references](const QString& caption, const QString& name,
+                                                  std::function<void()> open) {
+        QAction* action = references->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, std::move(open));
+    };
+    addReference(u"Грунты..."_s, u"actSoils"_s, [this] {
+        if (referenceDialogs().soils)
+            referenceDialogs().soils(this);
+    });
+    addReference(u"Материалы заземлителей..."_s, u"actSteels"_s, [this] {
+        if (referenceDialogs().steels)
+            referenceDialogs().steels(this);
+    });
+    addReference(u"Климатические районы..."_s, u"actClimateRegions"_s, [] {
+        if (referenceDialogs().climateRegions)
+            referenceDialogs().climateRegions();
+    });
+    addReference(u"Коррозионная активность грунтов..."_s, u"actCorrosion"_s, [this] {
+        if (referenceDialogs().corrosion)
+            referenceDialogs().corrosion(this);
     });
     QMenu* help = menuBar()->addMenu(u"Помощь"_s);
     help->setObjectName(QStringLiteral("menuHelp"));

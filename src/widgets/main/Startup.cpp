@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QWindow>
 #include <QScreen>
 #include <QTranslator>
 
@@ -42,6 +44,10 @@ void loadToolkitTranslation() {
         return false;
     }();
     Q_UNUSED(loaded);
+    // Dates and month names Russian too; numbers keep the decimal comma and no grouping.
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(russian);
 }
 } // namespace
 
@@ -51,6 +57,12 @@ std::unique_ptr<Program> startProgram(bool showSplash) {
     if (showSplash) {
         splash = std::make_unique<SplashForm>();
         splash->show();
+        // Painted before the tables are opened: until the window system has shown the window a
+        // repaint draws nothing and the user sees an empty box. A second at most.
+        QElapsedTimer waited;
+        waited.start();
+        while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         splash->repaint();
         QApplication::processEvents();
     }

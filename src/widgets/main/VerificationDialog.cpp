@@ -30,7 +30,7 @@ VerificationDialog::VerificationDialog(DataModule& data, QWidget* parent)
     setObjectName(QStringLiteral("VerificationDialog"));
     setWindowTitle(u"Проверка расчетов."_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(1250, 650);
+    resize(1250, 620);
     state_->setObjectName(QStringLiteral("lblState"));
     state_->setWordWrap(true);
     gauge_->setObjectName(QStringLiteral("Gauge1"));
@@ -41,8 +41,8 @@ VerificationDialog::VerificationDialog(DataModule& data, QWidget* parent)
     report_->setToolTip(u"Записать отчет о проверке в документ Microsoft Word"_s);
     close_->setObjectName(QStringLiteral("btnClose"));
 
-    table_->setHorizontalHeaderLabels({u"Калькулятор"_s, u"Случай"_s, u"Источник"_s, u"Ожидалось"_s,
-                                       u"Получено"_s, u"Отклонение"_s, u"Результат"_s, u"Причина"_s});
+    table_->setHorizontalHeaderLabels({u"Результат"_s, u"Калькулятор"_s, u"Случай"_s, u"Источник"_s,
+                                       u"Ожидалось"_s, u"Получено"_s, u"Отклонение"_s, u"Причина"_s});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
@@ -162,13 +162,14 @@ void VerificationDialog::showRows() {
     for (int i = 0; i < shown.size(); ++i) {
         const VerificationRow& row = *shown[i];
         const auto deviation = row.deviation();
-        const QStringList texts{row.caption,
+        // One output a line: each under its caption and unit.
+        const QStringList texts{row.passed ? u"пройдена"_s : u"не пройдена"_s,
+                                row.caption,
                                 row.name,
                                 row.source,
-                                row.expectedText(),
-                                row.obtainedText(),
+                                row.expectedText(u"\n"_s),
+                                row.obtainedText(u"\n"_s),
                                 deviation ? deviationText(*deviation) : QString(),
-                                row.passed ? u"пройдена"_s : u"не пройдена"_s,
                                 row.failureText()};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
@@ -179,9 +180,12 @@ void VerificationDialog::showRows() {
         }
     }
     table_->resizeColumnsToContents();
-    // Long texts are read in the tooltip: no column pushes the others out of sight.
-    for (int column = 0; column < ColumnCount - 1; ++column)
-        table_->setColumnWidth(column, std::min(table_->columnWidth(column), 220));
+    // Long texts are read in the tooltip: no column pushes the others out of sight, and every
+    // column starts within the table.
+    static const int widest[ColumnCount] = {90, 170, 200, 150, 220, 220, 90, 220};
+    for (int column = 0; column < ColumnCount; ++column)
+        table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest[column]));
+    table_->resizeRowsToContents();
 }
 
 void VerificationDialog::updateButtons() {

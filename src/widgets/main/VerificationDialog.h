@@ -30,7 +30,8 @@ public:
     // Asks for a file name and writes the report there.
     void writeReport();
 
-    enum Column { Calculator, Case, Source, Expected, Obtained, Deviation, Passed, Reason, ColumnCount };
+    // The verdict first, where the eye falls, whatever the width of the others.
+    enum Column { Passed, Calculator, Case, Source, Expected, Obtained, Deviation, Reason, ColumnCount };
 
 protected:
     void showEvent(QShowEvent* event) override;

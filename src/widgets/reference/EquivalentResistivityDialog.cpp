@@ -151,7 +151,7 @@ bool EquivalentResistivityDialog::checkBeforeClosing() {
         const auto p0 = parseNumber(layer.measured);
         if (!p0 || *p0 < layer.min || *p0 > layer.max) {
             pages_->setCurrentWidget(frame(i));
-            dialogs().showMessage(soilRangeMessage(layer.min, layer.max));
+            dialogs().showMessage(soilRangeMessage(layer.min, layer.max, i == 0 ? u"верхнего слоя"_s : u"нижнего слоя"_s));
             return false;
         }
     }

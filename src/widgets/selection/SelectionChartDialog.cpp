@@ -40,7 +40,9 @@ constexpr int tablePanelMin = 100;
 constexpr int tablePanelMax = 350;
 constexpr int splitterMin = 100;
 constexpr int labelSeparation = 30;
-constexpr int maxSeries = 3;
+// The resistance only: the values tried beside it (To in metres, say) are read in the table, on the
+// axis of R they would read as ohms.
+constexpr int maxSeries = 1;
 
 const QColor silver(0xC0, 0xC0, 0xC0);
 

@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -127,8 +129,10 @@ void TestCalculatorContract::everyCalculator() {
     QVERIFY2(rec_->messages.isEmpty(), qPrintable(rec_->messages.join(QLatin1Char('\n'))));
     QVERIFY(!w->EditVS1()->text().isEmpty());
     QVERIFY(!order(*w).isEmpty());
-    // Every calculator reports the result it shows.
+    // Every calculator reports the result it shows, and shows a picture of its device.
     QVERIFY(d.report);
+    const QList<QLabel*> labels = w->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return !l->pixmap().isNull(); }));
     QVERIFY(bar->btnReport()->isEnabled());
     QCOMPARE(bar->btnPodbor()->isEnabled(), !d.selection.parameters.isEmpty());
 
@@ -184,6 +188,7 @@ void TestCalculatorContract::everyCalculator() {
         rec_->inputs << std::optional<QString>(QStringLiteral("Контракт"));
         bar->btnSave()->click();
         QVERIFY2(rec_->messages.isEmpty(), qPrintable(rec_->messages.join(QLatin1Char('\n'))));
+        QCOMPARE(w->messageLine()->text(), u"Набор параметров \"Контракт\" сохранен."_s);
         QStringList restored;
         for (const HistoryField& f : d.history.fields)
             if (f.restore)
@@ -560,11 +565,49 @@ void typeAsUser(QLineEdit* edit, const QString& text) {
 
 void TestCalculatorContract::windowFitsTheSmallestScreen() {
     QFETCH(const Calculator*, calculator);
-    auto w = open(*calculator);
+    // Opened from a main window, as the menu opens it.
+    QWidget owner;
+    owner.setWindowState(Qt::WindowMaximized);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    if (QGuiApplication::platformName() != u"offscreen"_s)
+        QTest::qWait(300);
+    auto w = std::make_unique<CalculatorWindow>(*calculator, *folder_->data, &owner);
+    w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // On a 1366 × 768 screen a title bar, the borders and a taskbar take about 70 px.
     QVERIFY2(w->width() <= 1366 - 16, qPrintable(QString::number(w->width())));
     QVERIFY2(w->height() <= 768 - 72, qPrintable(QString::number(w->height())));
+    // Wholly on the screen, title bar included: under a window manager the frame comes a moment
+    // after the window.
+    if (QGuiApplication::platformName() != u"offscreen"_s)
+        QTest::qWait(300);
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(u"%1,%2 %3 × %4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    // The result, its button and the calculation order in view as the window opens: only the
+    // inputs scroll.
+    QWidget* orderView = w->Memo1() ? static_cast<QWidget*>(w->Memo1()) : w->EditRaschet();
+    for (QWidget* shown : {static_cast<QWidget*>(w->EditVS1()), w->findChild<QWidget*>(u"btnScore"_s), orderView}) {
+        QVERIFY(shown);
+        QVERIFY2(shown->isVisible() && shown->visibleRegion().boundingRect() == shown->rect(),
+                 qPrintable(shown->objectName()));
+    }
+    // A scroll bar, when there is one, stands at the window's right edge.
+    auto* scroll = w->findChild<QScrollArea*>(u"ScrollMain"_s);
+    QVERIFY(scroll);
+    QCOMPARE(scroll->mapTo(w.get(), QPoint(scroll->width(), 0)).x(), w->width());
+    // Its handle, at the top while the top shows, is the dark part: a lighter handle on a darker
+    // groove reads as a bar running backwards.
+    if (QScrollBar* bar = scroll->verticalScrollBar(); bar->isVisible()) {
+        bar->setValue(0);
+        const QImage shown = bar->grab().toImage();
+        const int arrow = bar->width();
+        const QColor handle = shown.pixelColor(bar->width() / 2, arrow + 6);
+        const QColor groove = shown.pixelColor(bar->width() / 2, bar->height() - arrow - 3);
+        QVERIFY2(handle.lightness() < groove.lightness(),
+                 qPrintable(u"handle %1, groove %2"_s.arg(handle.name(), groove.name())));
+    }
 }
 
 void TestCalculatorContract::sizeHoldsWhileTyping() {

@@ -165,7 +165,10 @@ void TestBuriedRingWindow::firstOpening() {
     // ln(4π·4 / (0,016·0,7)) · 100 / (4π²) = 21,3006...
     QCOMPARE(win_->EditVS1()->text(), QStringLiteral("21,3"));
     QCOMPARE(win_->EditRaschet()->text(),
-             u"R = 100 / (2*3,14*3,14*2) * ln[4*3,14*2*2/ (0,016*0,7)] = 21,3 Ом Условие применения формулы D >> 2T выполняется слабо (D/2T = 1,4): результат приближенный."_s);
+             u"R = 100 / (2*3,14*3,14*2) * ln[4*3,14*2*2/ (0,016*0,7)] = 21,3 Ом"_s);
+    // The weak condition on a line of its own: the formula stays in view.
+    QCOMPARE(win_->messageLine()->text(),
+             u"Условие применения формулы D >> 2T выполняется слабо (D/2T = 1,4): результат приближенный."_s);
     QVERIFY(tool("btnReport")->isEnabled());
 }
 
@@ -342,7 +345,7 @@ void TestBuriedRingWindow::linkingKeepsTheResultValid() {
     // D 1, T 0,4: ln(4π / (0,016·0,4)) · 100 / (2π²) = 38,4133...
     QCOMPARE(win_->EditVS1()->text(), QStringLiteral("38,41"));
     QCOMPARE(win_->EditRaschet()->text(),
-             u"R = 100 / (2*3,14*3,14*1) * ln[4*3,14*1*1/ (0,016*0,4)] = 38,41 Ом Условие применения формулы D >> 2T выполняется слабо (D/2T = 1,2): результат приближенный."_s);
+             u"R = 100 / (2*3,14*3,14*1) * ln[4*3,14*1*1/ (0,016*0,4)] = 38,41 Ом"_s);
 }
 
 void TestBuriedRingWindow::stepButtonsAreTheUsers() {
@@ -522,7 +525,7 @@ void TestBuriedRingWindow::singleRunOverTheDiameter() {
     QCOMPARE(glub()->text(), QStringLiteral("0,7"));
     QCOMPARE(win_->EditVS1()->text(), QStringLiteral("12,41"));
     QCOMPARE(win_->EditRaschet()->text(),
-             u"R = 100 / (2*3,14*3,14*4) * ln[4*3,14*4*4/ (0,016*0,7)] = 12,41 Ом Условие применения формулы D >> 2T выполняется слабо (D/2T = 2,9): результат приближенный."_s);
+             u"R = 100 / (2*3,14*3,14*4) * ln[4*3,14*4*4/ (0,016*0,7)] = 12,41 Ом"_s);
     QCOMPARE(rangeT(), QStringLiteral("( T < 2 )"));
     QVERIFY(rec_->messages.isEmpty());
 }
@@ -563,8 +566,10 @@ void TestBuriedRingWindow::singleRunWithoutSuccess() {
 }
 
 void TestBuriedRingWindow::singleAndNestedRunsDifferAtTheLimit() {
-    // D/T = 4,00001 / 2 = 2,000005: not above 2,00001, above 2.
+    // D/T = 4,00001 / 2 = 2,000005: not above 2,00001, above 2. The run starts from the diameter
+    // shown, so it is set to the one value of the stored range.
     type(glub(), QStringLiteral("2"));
+    type(diam(), QStringLiteral("4,00001"));
     storeRingRange(QStringLiteral("4,00001"), QStringLiteral("4,00001"), QStringLiteral("0,00001"));
     setPermissible(QStringLiteral("100"));
     SelectionChartDialog* chart = nullptr;

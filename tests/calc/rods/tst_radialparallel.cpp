@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("9 fails for type 2")
             << u"2"_s << u"9"_s << u"0,7"_s << 0.016 << radialelectrode::lengthRangeMessage();
         QTest::newRow("type 1 beyond the table")
-            << u"1"_s << u"45"_s << u"0,7"_s << 0.016 << radialelectrode::missingCoefficientMessage(1, 45);
+            << u"1"_s << u"45"_s << u"0,7"_s << 0.016 << radialelectrode::missingCoefficientMessage(1, 45, radialelectrode::LengthSpan{10, 40});
     }
     void radialChecks() {
         QFETCH(QString, type);
@@ -190,9 +190,10 @@ private slots:
     }
 
     void radialMissingCoefficientNamesIt() {
-        QCOMPARE(radialelectrode::missingCoefficientMessage(1, 45),
-                 u"Ошибка. В таблице коэффициентов использования (Kiluch.DB) нет значений для типа 1, между "
-                 u"которыми лежит длина луча l = 45 м. Коэффициент использования не определен."_s);
+        QCOMPARE(radialelectrode::missingCoefficientMessage(1, 45, radialelectrode::LengthSpan{10, 40}),
+                 u"Ошибка. В таблице коэффициентов использования лучевых заземлителей нет значения для схемы 1 "
+                 u"при длине луча l = 45 м: таблица содержит длины от 10 до 40 м. Коэффициент использования не "
+                 u"определен."_s);
     }
 
     void radialResultAndOrder() {

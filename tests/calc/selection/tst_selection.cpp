@@ -81,6 +81,8 @@ private slots:
     void selectionCount();
     void singleRunCount_data();
     void singleRunCount();
+    void rangeWidenedToTheCurrentValue_data();
+    void rangeWidenedToTheCurrentValue();
 
     void runStopsAtTheFirstLengthMeetingTheRequiredValue();
     void exhaustedRunEndsOnTheLastCombination();
@@ -250,6 +252,31 @@ void TestSelection::singleRunCount() {
     QFETCH(double, end);
     QFETCH(double, step);
     QTEST(selection::singleRunCount(start, end, step), "count");
+}
+
+void TestSelection::rangeWidenedToTheCurrentValue_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<double>("newStart");
+    QTest::addColumn<double>("newEnd");
+    QTest::newRow("inside") << 1.0 << 5.0 << 3.0 << 1.0 << 5.0;
+    QTest::newRow("below a rising range") << 1.0 << 5.0 << 0.5 << 0.5 << 5.0;
+    QTest::newRow("above a rising range") << 1.0 << 5.0 << 7.0 << 1.0 << 7.0;
+    QTest::newRow("above a falling range") << 150.0 << 40.0 << 200.0 << 200.0 << 40.0;
+    QTest::newRow("below a falling range") << 150.0 << 40.0 << 20.0 << 150.0 << 20.0;
+}
+
+void TestSelection::rangeWidenedToTheCurrentValue() {
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(double, current);
+    QFETCH(double, newStart);
+    QFETCH(double, newEnd);
+    selection::Level level{u"L"_s, start, end, 1};
+    QCOMPARE(selection::widenToInclude(level, current), newStart != start || newEnd != end);
+    QCOMPARE(double(level.start), newStart);
+    QCOMPARE(double(level.end), newEnd);
 }
 
 void TestSelection::runStopsAtTheFirstLengthMeetingTheRequiredValue() {

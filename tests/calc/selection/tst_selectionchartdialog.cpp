@@ -65,11 +65,11 @@ private slots:
     void initialTexts();
 
     // Filling.
-    void rodLengthRunGivesTwoSeries();
+    void rodLengthRunChartsTheResistanceOnly();
     void rodLengthRunFillsTheGrid();
     void inadmissibleRowIsInTheGridNotInTheChart();
     void twoColumnsGiveOneSeries();
-    void fourColumnsGiveThreeSeries();
+    void fourColumnsGiveTheResistanceOnly();
     void allInadmissibleShowsNoSeries();
     void secondRunReplacesTheFirst();
     void leftAxisStartsAtZero();
@@ -102,21 +102,21 @@ void TestSelectionChartDialog::initialTexts() {
     QVERIFY(form.chart()->legend()->isVisible());
 }
 
-void TestSelectionChartDialog::rodLengthRunGivesTwoSeries() {
+void TestSelectionChartDialog::rodLengthRunChartsTheResistanceOnly() {
     SelectionChartDialog form;
     form.ShowSelectionChart(rodRun(), u"Длина стержня, м"_s, 3);
 
     QChart* chart = form.Chart1()->chart();
-    QCOMPARE(seriesNames(chart), QStringList({u"R, Ом"_s, QStringLiteral("To, м")}));
+    // To, in metres, is read in the table: on the axis of R it would be drawn as ohms.
+    QCOMPARE(seriesNames(chart), QStringList({u"R, Ом"_s}));
     QCOMPARE(points(chart, 0), QList<QPointF>({{0, 80.21}, {1, 46.35}, {2, 33.33}, {3, 26.27}}));
-    QCOMPARE(points(chart, 1), QList<QPointF>({{0, 0.7}, {1, 0.7}, {2, 0.7}, {3, 0.7}}));
     for (QAbstractSeries* s : chart->series()) {
         auto* line = static_cast<QLineSeries*>(s);
         QCOMPARE(line->pen().width(), 2);
         QVERIFY(!line->pointsVisible());
         QCOMPARE(s->attachedAxes().size(), 2);
     }
-    QCOMPARE(form.leftAxis()->titleText(), u"R, Ом ; To, м"_s);
+    QCOMPARE(form.leftAxis()->titleText(), u"R, Ом"_s);
     QCOMPARE(form.bottomAxis()->titleText(), u"L, м"_s);
     const QStringList labels{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                              QStringLiteral("4")};
@@ -155,7 +155,6 @@ void TestSelectionChartDialog::inadmissibleRowIsInTheGridNotInTheChart() {
              QStringList({QStringLiteral("2"), QStringLiteral("0,7"), inadmissible}));
     // No gap where L = 2 was: the remaining points follow one another.
     QCOMPARE(points(form.chart(), 0), QList<QPointF>({{0, 80.21}, {1, 33.33}, {2, 26.27}}));
-    QCOMPARE(points(form.chart(), 1), QList<QPointF>({{0, 0.7}, {1, 0.7}, {2, 0.7}}));
     QCOMPARE(form.pointLabels(),
              QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
 }
@@ -175,19 +174,16 @@ void TestSelectionChartDialog::twoColumnsGiveOneSeries() {
     QCOMPARE(form.dataGrid()->columnCount(), 2);
 }
 
-void TestSelectionChartDialog::fourColumnsGiveThreeSeries() {
+void TestSelectionChartDialog::fourColumnsGiveTheResistanceOnly() {
     SelectionChartDialog form;
     form.ShowSelectionChart({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                              QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("2"),
                              QStringLiteral("3"), QStringLiteral("4")},
                             QStringLiteral("A"), 4);
 
-    QCOMPARE(seriesNames(form.chart()),
-             QStringList({QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B")}));
+    QCOMPARE(seriesNames(form.chart()), QStringList({QStringLiteral("D")}));
     QCOMPARE(points(form.chart(), 0), QList<QPointF>({{0, 4}}));
-    QCOMPARE(points(form.chart(), 1), QList<QPointF>({{0, 3}}));
-    QCOMPARE(points(form.chart(), 2), QList<QPointF>({{0, 2}}));
-    QCOMPARE(form.leftAxis()->titleText(), QStringLiteral("D ; C ; B"));
+    QCOMPARE(form.leftAxis()->titleText(), QStringLiteral("D"));
     QCOMPARE(form.bottomAxis()->titleText(), QStringLiteral("A"));
 }
 

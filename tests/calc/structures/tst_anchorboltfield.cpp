@@ -210,8 +210,10 @@ void TestAnchorBoltField::keysOnlyInTheDistances() {
     auto* editor = grid()->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     QCOMPARE(editor->text(), u"7"_s);
+    // The decimal point goes in as the comma, in a cell as in every numeric field.
+    QTest::keyClicks(editor, u".5"_s);
     QTest::keyClick(editor, Qt::Key_Tab);
-    QCOMPARE(grid()->item(0, 1)->text(), u"7"_s);
+    QCOMPARE(grid()->item(0, 1)->text(), u"7,5"_s);
     QVERIFY(win_->EditVS1()->text().isEmpty());
     QVERIFY(rec_->messages.isEmpty());
 }

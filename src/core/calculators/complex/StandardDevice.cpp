@@ -85,6 +85,7 @@ CalculatorDescriptor makeDescriptor() {
     v.name = u"FramePV"_s;
     v.prefix = deep;
     v.tab = u"Вертикальный заземлитель."_s;
+    v.whose = u"у вертикальных электродов"_s;
     v.soilField = u"GruntV"_s;
     v.measuredField = u"RoV"_s;
     v.coefficientField = u"PKV"_s;
@@ -105,6 +106,7 @@ CalculatorDescriptor makeDescriptor() {
     g.name = u"FramePG"_s;
     g.prefix = surface;
     g.tab = u"Горизонтальный заземлитель"_s;
+    g.whose = u"у горизонтального электрода"_s;
     g.installation = true;
     g.soilField = u"GruntG"_s;
     g.measuredField = u"RoG"_s;

@@ -22,6 +22,7 @@ const QString raysField = u"EditN"_s;
 const QString coefficientField = u"EditKI"_s;
 const QString typeInput = u"Tip"_s;
 const QString typeRangeLabel = u"lblL"_s;
+const QString lengthRangeLabel = u"lblRangeL"_s;
 constexpr int typeCount = 7;
 // Types 2 … 7 have coefficients for rays of 10 … 40 m only.
 constexpr long double shortest = 10;
@@ -58,10 +59,11 @@ CalculatorDescriptor makeDescriptor() {
     length.defaultText = u"10"_s;
     length.steps.sizes = {10, 1, 0.1};
     length.steps.names = {u"btnL10"_s, u"btnL1"_s, u"btnL01"_s};
-    length.range.name = u"lblRangeL"_s;
-    length.range.text = u"( l > 2,8 )"_s;
-    length.range.hint = u"Диапазон допустимых значений длины луча для текущего значения глубины заложения"_s;
-    length.range.follows = {depthInput};
+    length.range.name = lengthRangeLabel;
+    length.range.text = u"( 10 <= l <= 40 )"_s;
+    length.range.hint = u"Диапазон допустимых значений длины луча для текущего значения глубины заложения "
+                        u"и длин в таблице коэффициентов использования"_s;
+    length.range.follows = {depthInput, typeInput};
     length.range2.name = typeRangeLabel;
     length.range2.hint =
         u"Диапазон допустимых значений длины луча без учета текущего значения глубины заложения"_s;
@@ -184,7 +186,7 @@ public:
         if (boundedType(type) && !(*l >= shortest && *l <= longest))
             return CheckFailure{lengthRangeMessage(), {}};
         if (!coefficient(in.tables, type, *l))
-            return CheckFailure{missingCoefficientMessage(type, *l), {}};
+            return CheckFailure{missingCoefficientMessage(type, *l, tableLengths(in.tables, type)), {}};
         return std::nullopt;
     }
 
@@ -230,6 +232,9 @@ public:
     QString rangeLabel(const CalcInputs& in, const QString& label) const override {
         if (label == typeRangeLabel)
             return boundedType(typeOf(in)) ? u"(10 .. 40)"_s : QString();
+        if (label == lengthRangeLabel)
+            if (const auto span = tableLengths(in.tables, typeOf(in)))
+                return lengthRangeText(in.positive(depthInput), *span);
         return buriedstrip::lengthAndDepthRange(in, label, u"l"_s)
             .value_or(Calculator::rangeLabel(in, label));
     }
@@ -294,12 +299,42 @@ int rays(int type) {
     return type >= 1 && type <= typeCount ? perType[type - 1] : 0;
 }
 
+namespace {
+CoefficientRows rowsOfType(const CoefficientTables* tables, int type) {
+    return completeRows(tables->rows(u"Kiluch.DB"_s, {u"N"_s, u"Dlina"_s, u"KI"_s}), 3,
+                        LookupKey{0, double(type)});
+}
+} // namespace
+
+std::optional<LengthSpan> tableLengths(const CoefficientTables* tables, int type) {
+    if (!tables)
+        return std::nullopt;
+    std::optional<LengthSpan> span;
+    for (const CoefficientRow& row : rowsOfType(tables, type)) {
+        const long double l = row[1];
+        span = span ? LengthSpan{std::min(span->first, l), std::max(span->second, l)} : LengthSpan{l, l};
+    }
+    return span;
+}
+
+QString lengthRangeText(std::optional<long double> t, LengthSpan span) {
+    // Longer than 4T for the formula, within the table for the coefficient.
+    const QString upTo = u" <= l <= "_s + formatGeneral(span.second) + u" )"_s;
+    if (!t || !(*t > 0))
+        return u"( "_s + formatGeneral(span.first) + upTo;
+    const long double fourT = roundTo(4 * *t, 5);
+    if (fourT < span.first)
+        return u"( "_s + formatGeneral(span.first) + upTo;
+    if (fourT >= span.second)
+        return buriedstrip::lengthRangeText(t, u"l"_s);
+    return u"( "_s + formatGeneral(fourT) + u" < l <= "_s + formatGeneral(span.second) + u" )"_s;
+}
+
 std::optional<long double> coefficient(const CoefficientTables* tables, int type, long double l) {
     if (!tables)
         return std::nullopt;
     // The neighbours are sought among the rows of this type only.
-    const CoefficientRows ofType = completeRows(tables->rows(u"Kiluch.DB"_s, {u"N"_s, u"Dlina"_s, u"KI"_s}),
-                                                3, LookupKey{0, double(type)});
+    const CoefficientRows ofType = rowsOfType(tables, type);
     const CoefficientRows near = bracketingRows(ofType, {{1, double(l)}});
     if (near.isEmpty())
         return std::nullopt;
@@ -327,10 +362,13 @@ QString lengthRangeMessage() {
     return u"Ошибка. Длина луча должна быть пределах от 10 до 40 м."_s;
 }
 
-QString missingCoefficientMessage(int type, long double l) {
-    return u"Ошибка. В таблице коэффициентов использования (Kiluch.DB) нет значений для типа "_s +
-           QString::number(type) + u", между которыми лежит длина луча l = "_s + formatGeneral(l) +
-           u" м. Коэффициент использования не определен."_s;
+QString missingCoefficientMessage(int type, long double l, std::optional<LengthSpan> span) {
+    return u"Ошибка. В таблице коэффициентов использования лучевых заземлителей нет значения для схемы "_s +
+           QString::number(type) + u" при длине луча l = "_s + formatGeneral(l) + u" м: "_s +
+           (span ? u"таблица содержит длины от "_s + formatGeneral(span->first) + u" до "_s +
+                       formatGeneral(span->second) + u" м"_s
+                 : u"в таблице нет строк для этой схемы"_s) +
+           u". Коэффициент использования не определен."_s;
 }
 
 void report(ReportBuilder& w, const ReportSource& s) {

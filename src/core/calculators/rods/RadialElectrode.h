@@ -26,7 +26,12 @@ long double ComputeResistance(long double p0, long double kp, long double l, lon
                               int n, long double k);
 
 QString lengthRangeMessage();
-QString missingCoefficientMessage(int type, long double l);
+// The shortest and the longest ray the utilisation table has rows for.
+using LengthSpan = std::pair<long double, long double>;
+std::optional<LengthSpan> tableLengths(const CoefficientTables* tables, int type);
+// The length's range label: above 4T for the formula and within the table's lengths.
+QString lengthRangeText(std::optional<long double> t, LengthSpan span);
+QString missingCoefficientMessage(int type, long double l, std::optional<LengthSpan> span);
 
 void report(ReportBuilder& w, const ReportSource& s);
 

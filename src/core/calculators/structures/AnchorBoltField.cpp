@@ -79,6 +79,7 @@ CalculatorDescriptor makeDescriptor() {
     d.className = u"TMKFundFm"_s;
     d.caption = u"Фундаментное поле здания с металлическими колоннами."_s;
     d.helpContext = 33;
+    d.pictureFile = u"mkfund.bmp"_s;
     d.kindCode = 100;
     d.menuGroup = MenuGroup::BuildingStructures;
     d.menuCaption = u"Фундаментное поле здания с металлическими колоннами..."_s;

@@ -46,6 +46,7 @@ CalculatorDescriptor makeDescriptor() {
     d.className = u"TGBFundFm"_s;
     d.caption = u"Железобетонный фундамент здания."_s;
     d.helpContext = 30;
+    d.pictureFile = u"gbfund.bmp"_s;
     d.kindCode = 30;
     d.menuGroup = MenuGroup::BuildingStructures;
     d.menuCaption = u"Железобетонные фундаменты зданий..."_s;

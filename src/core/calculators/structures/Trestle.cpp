@@ -73,6 +73,7 @@ CalculatorDescriptor makeDescriptor() {
     d.className = u"TEstakFm"_s;
     d.caption = u"Технологическая эстакада (кабельная галерея)."_s;
     d.helpContext = 32;
+    d.pictureFile = u"estak.bmp"_s;
     d.kindCode = 31;
     d.menuGroup = MenuGroup::BuildingStructures;
     d.menuCaption = u"Технологические эстакады..."_s;
