@@ -181,6 +181,7 @@ void CalculatorWindowBuilder::buildWindow() {
     resultPanel->setObjectName(QStringLiteral("PanelResult"));
     resultPanel->setFrameShape(QFrame::StyledPanel);
     auto* resultRow = new QHBoxLayout(resultPanel);
+    ui_.resultRow = resultRow;
     resultRow->setContentsMargins(6, 4, 6, 4);
     auto* resultLabel = new QLabel(d_.resultLabel, resultPanel);
     resultLabel->setObjectName(QStringLiteral("lblResult"));

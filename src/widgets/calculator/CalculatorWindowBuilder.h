@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHBoxLayout>
+
 #include "core/model/Calculator.h"
 
 #include <QList>
@@ -80,6 +82,8 @@ struct CalculatorWidgets {
     QLineEdit* result = nullptr;
     QLabel* message = nullptr;
     QToolButton* btnScore = nullptr;
+    // The row of the result, which the field check's line and buttons share on its left.
+    QHBoxLayout* resultRow = nullptr;
     QLineEdit* orderLine = nullptr;
     QPlainTextEdit* memo = nullptr;
     QGridLayout* geometryGrid = nullptr;
