@@ -122,10 +122,13 @@ CalculatorWindow::CalculatorWindow(const Calculator& calculator, DataModule& dat
     wireEquivalentResistivity();
     wireSurvey();
     wireToolbar();
-    // The field check stands beside the result it checks, in view however far the inputs scroll.
+    // The field check's line stands beside the result it checks, in view however far the inputs scroll.
     fieldCheck_ = new FieldCheckView(*session_, ui_.toolbar->btnField(), ui_.result->parentWidget());
     ui_.resultRow->insertWidget(0, fieldCheck_->label(), 1);
-    ui_.resultRow->insertWidget(1, fieldCheck_->automatic());
+    // The line takes the row's free room on one line; the result keeps to the right.
+    fieldCheck_->label()->setWordWrap(false);
+    ui_.resultRow->setStretch(1, 0);
+    ui_.geometryGrid->addWidget(fieldCheck_->automatic(), ui_.geometryGrid->rowCount(), 0, 1, 3);
     ui_.geometryGrid->addWidget(fieldCheck_->openButton(), ui_.geometryGrid->rowCount(), 0, 1, 3,
                                 Qt::AlignLeft);
     connect(fieldCheck_, &FieldCheckView::shown, this, &CalculatorWindow::showFieldCheck);
