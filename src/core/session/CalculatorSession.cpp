@@ -1253,6 +1253,7 @@ void CalculatorSession::calculate() {
 
 void CalculatorSession::calculate(bool shown) {
     const Evaluation e = calc_.evaluate(current());
+    ++evaluations_;
     if (listener_)
         listener_->evaluated(e.ok());
     showEvaluation(e, shown);

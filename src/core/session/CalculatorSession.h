@@ -186,6 +186,8 @@ public:
     Allowed allowed() const;
     // The messages go to the listener from now on (none: collected).
     void setListener(SessionListener* listener) { listener_ = listener; }
+    // How many calculations have run: what depends on a fresh one (the field check) follows it.
+    int evaluationCount() const { return evaluations_; }
     // The position an input is assigned at: the calculator's own order, then the frames' and
     // toolbar's inputs; -1 for no input of this calculator.
     int position(const QString& name) const;
@@ -331,6 +333,7 @@ private:
     QList<WeakRatio> weak_;
     mutable std::optional<QStringList> warnings_;
     QStringList messages_;
+    int evaluations_ = 0;
     SessionListener* listener_ = nullptr; // not owned; a copied session has its own say
     // The inputs as the calculator reads them, refreshed in place (current()).
     const CalcInputs& current() const;

@@ -255,7 +255,6 @@ void CalculatorWindow::failed(const CheckFailure& failure, bool shown) {
 }
 
 void CalculatorWindow::evaluated(bool ok) {
-    ++calculations_;
     clearInlineFailure();
     calculatedNow_ = ok;
     freshResult_ = ok;
@@ -359,7 +358,7 @@ void CalculatorWindow::redrawResult() {
         ui_.result->setText(s.result());
     QStringList order = s.order();
     if (fieldCheck_) {
-        fieldCheck_->sync(calculations_);
+        fieldCheck_->sync(s.evaluationCount());
         order += fieldCheck_->orderLines();
     }
     setCalcOrderLines(order);
@@ -427,10 +426,6 @@ bool CalculatorWindow::changedByUser(const QWidget* input) const {
     return false;
 }
 
-bool CalculatorWindow::linkingOn() const {
-    return d_.linkedParameters && ui_.toolbar->btnLinkParam()->isChecked();
-}
-
 void CalculatorWindow::updateCaption(const GeometryInput& g) {
     const QString name = g.labelName.isEmpty() ? QStringLiteral("lbl") + g.name : g.labelName;
     if (QLabel* label = ui_.captions.value(name)) {
@@ -460,10 +455,6 @@ void CalculatorWindow::updateRangeLabels() {
                 if (const QString text = session_->rangeLabel(name); label->text() != text)
                     label->setText(text);
     }
-}
-
-QToolButton* CalculatorWindow::geometryButton(const QString& name) const {
-    return ui_.buttons.value(name);
 }
 
 QString CalculatorWindow::resultText(long double r) const {

@@ -168,7 +168,6 @@ public:
     QList<SelectionDescriptor> selectionDescriptors() const;
 
     bool autoCalculation() const;
-    int calculationCount() const { return calculations_; }
 
     CalculatorToolbar* ButtonFrame1() const { return ui_.toolbar; }
     SoilFrame* pFrame() const { return ui_.soil; }
@@ -182,7 +181,6 @@ public:
     QLabel* Image1() const { return ui_.image; }
     QLineEdit* geometryEdit(const QString& name) const;
     // The tool button beside a geometry input, by its object name.
-    QToolButton* geometryButton(const QString& name) const;
     // A geometry input that is a drop-down list of a table's values.
     QComboBox* geometryChoice(const QString& name) const;
     // A geometry input that is an integer spin edit.
@@ -208,7 +206,6 @@ public:
     void updateRangeLabels();
     // Room for the widest text a range label may show, so that typing never moves the controls.
     void reserveRangeRoom();
-    bool linkingOn() const;
 
 signals:
     // After every calculation, with whether a result is shown.
@@ -322,7 +319,6 @@ private:
     std::optional<soil::SurveyFit> appliedSurvey_;
     soil::Survey appliedFrom_;
     std::unique_ptr<QTemporaryDir> reportPictures_;
-    int calculations_ = 0;
     FieldCheckView* fieldCheck_ = nullptr;
     // The weakly held conditions of the result shown, for the report.
     QStringList warnings_;

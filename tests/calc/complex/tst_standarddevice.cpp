@@ -155,8 +155,9 @@ private slots:
     void countLimits() {
         QCOMPARE(standarddevice::countLimits(&shipped(), u"ряд"_s), std::pair(2, 20));
         QCOMPARE(standarddevice::countLimits(&shipped(), u"контур"_s), std::pair(4, 100));
+        // Without tables the limits the range label has always shown.
         const Tables empty;
-        QCOMPARE(standarddevice::countLimits(&empty, u"контур"_s), std::pair(2, 20));
+        QCOMPARE(standarddevice::countLimits(&empty, u"контур"_s), std::pair(4, 100));
     }
 
     void stripLength() {
@@ -227,6 +228,9 @@ private slots:
         QTest::newRow("S 10 lifts L") << u"3"_s << u"10"_s << u"EditRasSt"_s << u"EditDlinaV"_s << u"3,34"_s;
         QTest::newRow("L 4 pushes S") << u"4"_s << u"3"_s << u"EditDlinaV"_s << u"EditRasSt"_s << u"4"_s;
         QTest::newRow("L 1 pulls S") << u"1"_s << u"9"_s << u"EditDlinaV"_s << u"EditRasSt"_s << u"3"_s;
+        // 3L = 1,017: S rounds down to stay within it, as a selection run moves it.
+        QTest::newRow("L 0,339 pulls S below 3L")
+            << u"0,339"_s << u"9"_s << u"EditDlinaV"_s << u"EditRasSt"_s << u"1,01"_s;
     }
     void linking() {
         QFETCH(QString, l);

@@ -116,9 +116,9 @@ void TestSurfaceGridWindow::countsUpdateTheGeometryAtOnce() {
     autoOn();
     // 0,444·100/√90 + 100/96 = 4,68021 + 1,04167 = 5,72188
     QCOMPARE(edit("EditVS1")->text(), u"5,72"_s);
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     spin("SpinKolVert")->stepDown();
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     // Nв = 2: S = 60, L = 3·5·3 + 2·2·6 = 69; 44,4/√60 + 100/69 = 5,73202 + 1,44928 = 7,1813
     QCOMPARE(edit("EditS")->text(), QStringLiteral("60"));
     QCOMPARE(edit("EditL")->text(), QStringLiteral("69"));

@@ -54,7 +54,7 @@ public:
     QLabel* lblRangeA() const { return rangeLabel(QStringLiteral("lblRangeA")); }
     QLabel* lblRangeB() const { return rangeLabel(QStringLiteral("lblRangeB")); }
     QCheckBox* chkPekv() const { return findChild<QCheckBox*>(QStringLiteral("chkPekv")); }
-    QToolButton* btnPekv() const { return geometryButton(QStringLiteral("btnPekv")); }
+    QToolButton* btnPekv() const { return findChild<QToolButton*>(QStringLiteral("btnPekv")); }
 
 private:
     QLineEdit* edit(const char* name) const { return geometryEdit(QString::fromLatin1(name)); }

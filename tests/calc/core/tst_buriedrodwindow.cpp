@@ -253,9 +253,9 @@ void TestBuriedRodWindow::boundariesOfTheGeometry() {
 void TestBuriedRodWindow::automaticCalculationFollowsEveryChange() {
     choose(combo("cmbDiam"), QStringLiteral("0,016"));
     QCOMPARE(edit("EditVS1")->text(), QString());
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     autoOn(); // pressing it calculates at once
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(edit("EditVS1")->text(), QStringLiteral("21,81"));
     type(edit("EditDlina"), QStringLiteral("3"));
     QCOMPARE(edit("EditVS1")->text(), QStringLiteral("33,33")); // L 3, To 0,7: 33,3273
@@ -279,9 +279,9 @@ void TestBuriedRodWindow::automaticCalculationFollowsEveryChange() {
     QCOMPARE(rec_->messages, QStringList{u"Введите значение глубины заложения."_s});
     QVERIFY(win_->isVisible());
     // Releasing the toggle calculates nothing.
-    const int count = win_->calculationCount();
+    const int count = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnAutoScore"), Qt::LeftButton);
-    QCOMPARE(win_->calculationCount(), count);
+    QCOMPARE(win_->session().evaluationCount(), count);
 }
 
 void TestBuriedRodWindow::manualModeForgetsTheResultAndItsOrderLine() {
@@ -381,9 +381,9 @@ void TestBuriedRodWindow::reopeningKeepsSoilAndGeometryNotTheConstruction() {
     // With automatic calculation on, the reopened window shows its result with one calculation.
     autoOn();
     win_->hide();
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     win_->show();
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QVERIFY(!edit("EditVS1")->text().isEmpty());
     QVERIFY(rec_->messages.isEmpty());
 }
@@ -421,9 +421,9 @@ void TestBuriedRodWindow::loadingRestoresTheSizeListAndAutomaticCalculation() {
     QTest::mouseClick(find<QToolButton>("btnAllMat"), Qt::LeftButton);
     autoOn();
     rec_->onModal = [](QDialog*) { return int(QDialog::Accepted); };
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnLoad"), Qt::LeftButton);
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QVERIFY(find<QToolButton>("btnRecMat")->isChecked());
     QCOMPARE(combo("cmbDiam")->currentText(), size);
     QVERIFY(tool("btnAutoScore")->isChecked());
@@ -477,10 +477,10 @@ void TestBuriedRodWindow::loadingWithNoSetOfThisKind() {
         dialog->hide();
         return int(QDialog::Rejected);
     };
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnLoad"), Qt::LeftButton);
     QVERIFY(!okEnabled);
-    QCOMPARE(win_->calculationCount(), before);
+    QCOMPARE(win_->session().evaluationCount(), before);
     QCOMPARE(edit("EditDlina")->text(), QStringLiteral("5"));
 }
 
@@ -528,9 +528,9 @@ void TestBuriedRodWindow::pasteRestoresWithExactlyOneCalculation() {
     if (automatic)
         autoOn();
     rec_->messages.clear();
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnPaste"), Qt::LeftButton);
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(tool("btnAutoScore")->isChecked(), automatic);
     QCOMPARE(combo("ComboGrunt")->currentText(), u"глина"_s);
     QCOMPARE(edit("EditRo0")->text(), QStringLiteral("60")); // not the soil's default

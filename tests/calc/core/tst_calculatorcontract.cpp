@@ -175,10 +175,10 @@ void TestCalculatorContract::everyCalculator() {
                 w->setInputText(g.name, QStringLiteral("7"));
     };
     changeInputs(true);
-    int calculations = w->calculationCount();
+    int calculations = w->session().evaluationCount();
     bar->btnPaste()->click();
     QCOMPARE(w->currentInputs(d.copyInputs), copied);
-    QCOMPARE(w->calculationCount(), calculations + 1);
+    QCOMPARE(w->session().evaluationCount(), calculations + 1);
     const QString r = w->EditVS1()->text();
     QVERIFY(!r.isEmpty());
 
@@ -200,12 +200,12 @@ void TestCalculatorContract::everyCalculator() {
             loader->hide();
             return int(QDialog::Accepted);
         };
-        calculations = w->calculationCount();
+        calculations = w->session().evaluationCount();
         bar->btnLoad()->click();
         rec_->onModal = {};
         QVERIFY2(rec_->messages.isEmpty(), qPrintable(rec_->messages.join(QLatin1Char('\n'))));
         QCOMPARE(w->currentInputs(restored), saved);
-        QCOMPARE(w->calculationCount(), calculations + 1);
+        QCOMPARE(w->session().evaluationCount(), calculations + 1);
         QCOMPARE(w->EditVS1()->text(), r);
     }
 

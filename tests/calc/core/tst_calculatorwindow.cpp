@@ -212,13 +212,13 @@ void TestCalculatorWindow::soilDictionaryKeepsTheSoil() {
     w.pFrame()->ComboGrunt()->setCurrentIndex(idx);
     w.pFrame()->EditRo0()->setText(QStringLiteral("55"));
     w.pFrame()->EditPKV()->setText(QStringLiteral("1,4"));
-    const int before = w.calculationCount();
+    const int before = w.session().evaluationCount();
     QTest::mouseClick(w.ButtonFrame1()->btnGrunt(), Qt::LeftButton);
     QCOMPARE(opened, 1);
     QCOMPARE(w.pFrame()->ComboGrunt()->currentText(), u"глина"_s);
     QCOMPARE(w.pFrame()->EditRo0()->text(), QStringLiteral("55"));
     QCOMPARE(w.pFrame()->EditPKV()->text(), QStringLiteral("1,4"));
-    QCOMPARE(w.calculationCount(), before + 1); // one calculation after the dictionary
+    QCOMPARE(w.session().evaluationCount(), before + 1); // one calculation after the dictionary
     QVERIFY(!w.EditVS1()->text().isEmpty());
     QVERIFY(rec_->messages.isEmpty());
 }

@@ -208,9 +208,9 @@ void TestLinkedInputs::programWrites() {
     if (bar->btnLinkParam()->isEnabled())
         bar->btnLinkParam()->click();
     edit(u"EditRo0"_s)->setFocus(Qt::OtherFocusReason);
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     edit(written.section(u'=', 0, 0))->setText(written.section(u'=', 1));
-    QCOMPARE(win_->calculationCount(), before + (calculates ? 1 : 0));
+    QCOMPARE(win_->session().evaluationCount(), before + (calculates ? 1 : 0));
     check(expected);
 }
 

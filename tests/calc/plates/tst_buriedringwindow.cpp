@@ -393,11 +393,11 @@ void TestBuriedRingWindow::programWritesActOnNothing() {
     linkOn();
     QCOMPARE(win_->EditVS1()->text(), QStringLiteral("21,3"));
     edit("EditRo0")->setFocus(Qt::OtherFocusReason);
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     // Written by the program: no linking, no calculation; the label follows the diameter written.
     diam()->setText(QStringLiteral("1"));
     QCOMPARE(glub()->text(), QStringLiteral("0,7"));
-    QCOMPARE(win_->calculationCount(), before);
+    QCOMPARE(win_->session().evaluationCount(), before);
     QCOMPARE(rangeT(), QStringLiteral("( T < 0,5 )"));
     // The user's change of another input calculates with it.
     rec_->messages.clear();
@@ -465,10 +465,10 @@ void TestBuriedRingWindow::saveAndLoadRoundTrip() {
         loader->hide();
         return int(QDialog::Accepted);
     };
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnLoad"), Qt::LeftButton);
     QCOMPARE(captions.mid(5), (QStringList{u"Диаметр кольца, м:"_s, u"Глубина заложения, м:"_s}));
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(combo("ComboGrunt")->currentText(), u"глина"_s);
     QCOMPARE(edit("EditRo0")->text(), QStringLiteral("50"));
     QCOMPARE(combo("cmbDiam")->currentText(), QStringLiteral("0,04x0,004"));
@@ -491,9 +491,9 @@ void TestBuriedRingWindow::pasteRestoresWithOneCalculation() {
     type(glub(), QStringLiteral("0,5"));
     QCOMPARE(rangeT(), QStringLiteral("( T < 3,5 )"));
     autoOn();
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnPaste"), Qt::LeftButton);
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(diam()->text(), QStringLiteral("3"));
     QCOMPARE(glub()->text(), QStringLiteral("1,2"));
     QCOMPARE(rangeD(), QStringLiteral("( D > 2,4 )"));

@@ -171,10 +171,10 @@ void TestPipelineWindow::shortPipeIsRefusedInsteadOfANegativeResistance() {
 void TestPipelineWindow::automaticCalculationFollowsTheDiameter() {
     autoOn();
     QCOMPARE(edit("EditVS1")->text(), QStringLiteral("20,5"));
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     // D = 0,219: 100/(2π·5)·ln(25/0,1533) = 3,18310·5,09424 = 16,21547
     choose(combo("cmbDiam"), QStringLiteral("0,219"));
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(edit("EditVS1")->text(), u"16,22"_s);
     QCOMPARE(find<QLabel>("lblRangeL")->text(), u"( L > 2,8 )"_s);
     // Automatic calculation off: a change forgets the result with its order line.
@@ -193,12 +193,12 @@ void TestPipelineWindow::linkedLengthFollowsALargerDiameter() {
     QTest::mouseClick(tool("btnLinkParam"), Qt::LeftButton);
     QVERIFY(tool("btnLinkParam")->isChecked());
     rec_->messages.clear();
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     choose(combo("cmbDiam"), QStringLiteral("2,8"));
     QCOMPARE(edit("EditDlina")->text(), QStringLiteral("2,9"));
     QCOMPARE(find<QLabel>("lblRangeL")->text(), u"( L > 2,8 )"_s);
     // One calculation, on the linked length: 100/(2π·2,9)·ln(8,41/1,96) = 7,99329
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QVERIFY2(rec_->messages.isEmpty(), qPrintable(rec_->messages.join(QLatin1Char('\n'))));
     QCOMPARE(edit("EditVS1")->text(), u"7,99"_s);
     // A smaller diameter leaves the length as it is.
@@ -273,14 +273,14 @@ void TestPipelineWindow::materialsDialogRefreshesTheDiameters() {
     QVERIFY(tool("btnMaterial")->isEnabled());
     choose(combo("cmbDiam"), QStringLiteral("0,325"));
     autoOn();
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnMaterial"), Qt::LeftButton);
     QCOMPARE(located, QStringList{u"трубы для трубопроводов|0,325"_s});
     QCOMPARE(combo("cmbDiam")->count(), 18);
     QVERIFY(combo("cmbDiam")->findText(QStringLiteral("1,42")) >= 0);
     // The diameter in use is chosen again and its change runs once.
     QCOMPARE(combo("cmbDiam")->currentText(), QStringLiteral("0,325"));
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QVERIFY(!edit("EditVS1")->text().isEmpty());
 }
 
@@ -351,12 +351,12 @@ void TestPipelineWindow::saveAndLoadRoundTrip() {
         loader->hide();
         return int(QDialog::Accepted);
     };
-    const int before = win_->calculationCount();
+    const int before = win_->session().evaluationCount();
     QTest::mouseClick(tool("btnLoad"), Qt::LeftButton);
     QCOMPARE(captions, QStringList({u"Тип грунта:"_s, u"Удельное сопротивление грунта, Ом м:"_s,
                                     u"Коэффициент поправки:"_s, u"Диаметр трубы, м:"_s,
                                     u"Глубина заложения, м:"_s, u"Длина трубопровода, м:"_s}));
-    QCOMPARE(win_->calculationCount(), before + 1);
+    QCOMPARE(win_->session().evaluationCount(), before + 1);
     QCOMPARE(edit("EditDlina")->text(), QStringLiteral("40"));
     QCOMPARE(edit("EditVS1")->text(), result);
     QCOMPARE(find<QLabel>("lblRangeL")->text(), u"( L > 4,8 )"_s);

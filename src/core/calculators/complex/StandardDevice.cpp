@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,31 @@ const QString spacingInput = u"EditRasSt"_s;
 const QString countInput = u"SpinNV"_s;
 const QString row = u"ряд"_s;
 const QString contour = u"контур"_s;
+
+// The counts the shipped coefficient tables cover, by placement: the limits until tables are read.
+std::pair<int, int> shippedCountLimits(const QString& placement) {
+    return placement == contour ? std::pair(4, 100) : std::pair(2, 20);
+}
+
+QString countRangeText(std::pair<int, int> limits) {
+    return u"( %1 .. %2 )"_s.arg(limits.first).arg(limits.second);
+}
+
+// L ≤ S ≤ 3L, typed or selected alike: after one of the two moved, the other's new value, moved just
+// inside to hundredths; nothing when the pair is inside already.
+std::optional<long double> linkedLength(bool lengthMoved, long double l, long double s) {
+    if (!(l > s) && !(3 * l < s))
+        return std::nullopt;
+    if (l > s)
+        return lengthMoved ? l : s;
+    long double moved = roundTo(lengthMoved ? 3 * l : s / 3, 2);
+    if (lengthMoved)
+        while (moved > 3 * l)
+            moved = roundTo(moved - 0.01L, 2);
+    else if (3 * moved < s)
+        moved = roundTo(moved + 0.01L, 2);
+    return moved;
+}
 
 long double pi() {
     return std::numbers::pi_v<long double>;
@@ -96,8 +122,10 @@ CalculatorDescriptor makeDescriptor() {
                         u"To >= 0,5 м"_s,
                         u"Для полосы шириной B:  D = 0,5 B."_s,
                         u"Для уголка с шириной полки B:  D = 0,95 B."_s,
-                        u"Nв = 2 .. 20 (при размещении в ряд)"_s,
-                        u"Nв = 4 .. 100 (при размещении по контуру)"_s,
+                        u"Nв = %1 .. %2 (при размещении в ряд)"_s.arg(shippedCountLimits(row).first)
+                            .arg(shippedCountLimits(row).second),
+                        u"Nв = %1 .. %2 (при размещении по контуру)"_s.arg(shippedCountLimits(contour).first)
+                            .arg(shippedCountLimits(contour).second),
                         u"S = (1 .. 3) Lв "_s};
     v.descriptionName = u"Memo2"_s;
     v.descriptionLines = {u"Заземлитель в виде вертикальных "_s, u"стержневых электродов, расположенных "_s,
@@ -168,10 +196,9 @@ CalculatorDescriptor makeDescriptor() {
     count.label = u"Nв - кол-во стержней, шт.:"_s;
     count.defaultText = u"5"_s;
     count.spin.emplace();
-    count.spin->minimum = 2;
-    count.spin->maximum = 20;
+    std::tie(count.spin->minimum, count.spin->maximum) = shippedCountLimits(row);
     count.range.name = u"lblRangeNv"_s;
-    count.range.text = u"( 2 .. 20 )"_s;
+    count.range.text = countRangeText(shippedCountLimits(row));
     count.range.follows = {placementInput};
     count.historyField = u"NV"_s;
     count.page = 0;
@@ -266,8 +293,8 @@ CalculatorDescriptor makeDescriptor() {
                                      u"Nв, шт. - количество стержней, шт."_s);
     n.type = u"integer"_s;
     n.settingsTable = 3;
-    n.start = n.lower = u"2"_s;
-    n.end = n.upper = u"20"_s;
+    n.start = n.lower = QString::number(shippedCountLimits(row).first);
+    n.end = n.upper = QString::number(shippedCountLimits(row).second);
     n.step = u"1"_s;
     d.selection.storedSets = true;
     d.selection.parameters = {
@@ -368,9 +395,10 @@ public:
         if (in.text(placementInput) == contour)
             for (SelectionParameter& p : offer)
                 if (p.input == countInput) {
+                    const auto [lo, hi] = countLimits(in.tables, contour);
                     p.name = u"Кол-во стержней, шт. (размещение по контуру)"_s;
-                    p.start = p.lower = u"4"_s;
-                    p.end = p.upper = u"100"_s;
+                    p.start = p.lower = QString::number(lo);
+                    p.end = p.upper = QString::number(hi);
                 }
         return offer;
     }
@@ -461,23 +489,15 @@ public:
         const auto s = in.positive(spacingInput);
         if (!l || !s)
             return {};
-        QMap<QString, QString> moved;
-        if (changed == lengthInput) {
-            if (*l > *s)
-                moved.insert(spacingInput, in.text(lengthInput));
-            else if (3 * *l < *s)
-                moved.insert(spacingInput, formatGeneral(roundTo(3 * *l, 2)));
-        } else if (changed == spacingInput) {
-            if (*l > *s) {
-                moved.insert(lengthInput, in.text(spacingInput));
-            } else if (*s / 3 > *l) {
-                long double third = roundTo(*s / 3, 2);
-                if (third < *s / 3)
-                    third = roundTo(third + 0.01L, 2);
-                moved.insert(lengthInput, formatGeneral(third));
-            }
-        }
-        return moved;
+        if (changed != lengthInput && changed != spacingInput)
+            return {};
+        const bool lengthMoved = changed == lengthInput;
+        const auto to = linkedLength(lengthMoved, *l, *s);
+        if (!to)
+            return {};
+        // A value copied over keeps its text as typed.
+        const bool copied = *to == (lengthMoved ? *l : *s);
+        return {{lengthMoved ? spacingInput : lengthInput, copied ? in.text(changed) : formatGeneral(*to)}};
     }
 
     QString rangeLabel(const CalcInputs& in, const QString& label) const override {
@@ -493,7 +513,7 @@ public:
                      : QString();
         }
         if (label == u"lblRangeNv"_s)
-            return in.text(placementInput) == contour ? u"( 4 .. 100 )"_s : u"( 2 .. 20 )"_s;
+            return countRangeText(countLimits(in.tables, in.text(placementInput)));
         return Calculator::rangeLabel(in, label);
     }
 
@@ -510,7 +530,8 @@ public:
         const long double ratio = g->s / g->l;
         if (ratio < 1 - 1e-12L || ratio > 3 + 1e-12L)
             return false;
-        return g->placement == contour ? g->n >= 4 && g->n <= 100 : g->n >= 2 && g->n <= 20;
+        const auto [lo, hi] = countLimits(in.tables, g->placement);
+        return g->n >= lo && g->n <= hi;
     }
 
     // A combination the window's checks refuse stops the run with their message.
@@ -527,25 +548,11 @@ public:
         // The linked lengths follow only in a single-parameter run.
         if (!in.singleRun || !in.linking || !values.contains(lengthInput) || !values.contains(spacingInput))
             return;
-        long double& l = values[lengthInput];
-        long double& s = values[spacingInput];
-        if (input == lengthInput) {
-            if (l > s)
-                s = l;
-            if (3 * l < s) {
-                s = roundTo(3 * l, 2);
-                while (s > 3 * l)
-                    s = roundTo(s - 0.01L, 2);
-            }
-        } else if (input == spacingInput) {
-            if (l > s)
-                l = s;
-            if (3 * l < s) {
-                l = roundTo(s / 3, 2);
-                if (3 * l < s)
-                    l = roundTo(l + 0.01L, 2);
-            }
-        }
+        if (input != lengthInput && input != spacingInput)
+            return;
+        const bool lengthMoved = input == lengthInput;
+        if (const auto to = linkedLength(lengthMoved, values[lengthInput], values[spacingInput]))
+            values[lengthMoved ? spacingInput : lengthInput] = *to;
     }
 
     void deriveSelectionValues(QMap<QString, long double>& values) const override {
@@ -609,7 +616,7 @@ double lookupKI(const CoefficientTables* tables, const QString& table, const QSt
 std::pair<int, int> countLimits(const CoefficientTables* tables, const QString& placement) {
     const CoefficientRows rows = placementRows(tables, rodTable, placement);
     if (rows.isEmpty())
-        return {2, 20};
+        return shippedCountLimits(placement);
     double lo = rows.first()[N], hi = lo;
     for (const CoefficientRow& r : rows) {
         lo = std::min(lo, r[N]);

@@ -16,6 +16,64 @@ namespace kz::buriedrod {
 
 namespace {
 
+// The rod's formula, told once: evaluated over numbers, and written over texts for the formula
+// label, the order line and the report's two lines.
+template <class Algebra, class V = typename Algebra::Value>
+V rodFormula(const Algebra& a, const V& p, const V& l, const V& d, const V& t) {
+    const V fourT = a.mul(a.constant(4), t);
+    const V lengthTerm = a.ln(a.div(a.mul(a.constant(2), l), d));
+    const V depthTerm =
+        a.mul(a.constant(0.5L), a.ln(a.innerDivide(a.paren(a.add(fourT, l)), a.paren(a.sub(fourT, l)))));
+    return a.times(a.outerDivide(p, a.paren(a.mul(a.mul(a.constant(2), a.pi()), l))),
+                   a.bracket(a.sum(lengthTerm, depthTerm)));
+}
+
+struct FormulaNumbers {
+    using Value = long double;
+    static Value constant(long double v) { return v; }
+    static Value pi() { return std::numbers::pi_v<long double>; }
+    static Value mul(Value x, Value y) { return x * y; }
+    static Value times(Value x, Value y) { return x * y; }
+    static Value div(Value x, Value y) { return x / y; }
+    static Value outerDivide(Value x, Value y) { return x / y; }
+    static Value innerDivide(Value x, Value y) { return x / y; }
+    static Value add(Value x, Value y) { return x + y; }
+    static Value sum(Value x, Value y) { return x + y; }
+    static Value sub(Value x, Value y) { return x - y; }
+    static Value ln(Value x) { return std::log(x); }
+    static Value paren(Value x) { return x; }
+    static Value bracket(Value x) { return x; }
+};
+
+// The written formula: π as a symbol or as 3,14, and the two fractions spaced as each place
+// has always written them.
+struct FormulaText {
+    using Value = QString;
+    QString piText;
+    QString outerSlash = u" / "_s;
+    QString innerSlash = u" / "_s;
+    static Value constant(long double v) { return formatGeneral(v); }
+    Value pi() const { return piText; }
+    static Value mul(const Value& x, const Value& y) { return x + u'*' + y; }
+    static Value times(const Value& x, const Value& y) { return x + u" * "_s + y; }
+    static Value div(const Value& x, const Value& y) { return x + u'/' + y; }
+    Value outerDivide(const Value& x, const Value& y) const { return x + outerSlash + y; }
+    Value innerDivide(const Value& x, const Value& y) const { return x + innerSlash + y; }
+    static Value add(const Value& x, const Value& y) { return x + u'+' + y; }
+    static Value sum(const Value& x, const Value& y) { return x + u" + "_s + y; }
+    static Value sub(const Value& x, const Value& y) { return x + u'-' + y; }
+    static Value ln(const Value& x) { return u"Ln("_s + x + u')'; }
+    static Value paren(const Value& x) { return u'(' + x + u')'; }
+    static Value bracket(const Value& x) { return u'[' + x + u']'; }
+};
+
+FormulaText symbolic() {
+    return {u"П"_s};
+}
+FormulaText numeric() {
+    return {u"3,14"_s};
+}
+
 CalculatorDescriptor makeDescriptor() {
     CalculatorDescriptor d;
     d.className = u"TDVertFm"_s;
@@ -25,7 +83,8 @@ CalculatorDescriptor makeDescriptor() {
     d.menuGroup = MenuGroup::SingleElectrodes;
     d.menuCaption = u"Вертикальный заземлитель в земле..."_s;
     d.pictureFile = u"vert.bmp"_s;
-    d.formulaText = u"Расчетная формула:   R = p / (2*П*L) * [Ln(2*L/D) + 0,5*Ln((4*T+L) / (4*T-L))], Ом"_s;
+    d.formulaText =
+        u"Расчетная формула:   R = "_s + rodFormula(symbolic(), u"p"_s, u"L"_s, u"D"_s, u"T"_s) + u", Ом"_s;
     d.weakConditions = {diameterCondition(u"L >> D"_s, u"L/D"_s, u"EditDlina"_s)};
     d.conditionLines = {u"L >> D; Tо >= 0,5 м "_s, u"Для полосы шириной B:  D = 0,5 B."_s,
                         u"Для уголка с шириной полки B:  D = 0,95 B."_s};
@@ -175,9 +234,7 @@ const CalculatorDescriptor& descriptor() {
 Resistance ComputeResistance(long double p0, long double kp, long double l, long double d, long double t) {
     Resistance out;
     out.p = calculatedResistivity(p0, kp);
-    const long double a = std::log(2 * l / d);
-    const long double b = std::log((4 * t + l) / (4 * t - l));
-    out.r = roundResistance(out.p / 2 / std::numbers::pi_v<long double> / l * (a + 0.5L * b));
+    out.r = roundResistance(rodFormula(FormulaNumbers{}, out.p, l, d, t));
     return out;
 }
 
@@ -214,10 +271,7 @@ bool canStepDownDepth(long double to, double step) {
 
 QString calcOrderLine(const QString& roText, const QString& lText, long double d, const QString& tText,
                       const QString& rText) {
-    return QStringLiteral("R = ") + roText + QStringLiteral(" / (2*3,14*") + lText +
-           QStringLiteral(") * [Ln(2*") + lText + QLatin1Char('/') + formatGeneral(d) +
-           QStringLiteral(") + 0,5*Ln((4*") + tText + QLatin1Char('+') + lText + QStringLiteral(") / (4*") +
-           tText + QLatin1Char('-') + lText + QStringLiteral("))]") + oneLineEnding(rText);
+    return u"R = "_s + rodFormula(numeric(), roText, lText, formatGeneral(d), tText) + oneLineEnding(rText);
 }
 
 void report(ReportBuilder& w, const ReportSource& s) {
@@ -243,10 +297,14 @@ void report(ReportBuilder& w, const ReportSource& s) {
     w.setAlignment(A::Center);
     w.WordText(u"R = "_s);
     w.WordSymbol(u"r"_s);
-    w.WordText(u" / (2*П*L) * [Ln(2*L/D) + 0,5*Ln((4*T+L)/(4*T-L))], Ом;"_s + reportCr);
-    w.WordText(u"R = "_s + s.text(u"EditRo"_s) + u"/(2*3,14*"_s + l + u") * [Ln(2*"_s + l + QLatin1Char('/') +
-               formatGeneral(d.value_or(0)) + u") + 0,5*Ln((4*"_s + t + QLatin1Char('+') + l + u")/(4*"_s +
-               t + QLatin1Char('-') + l + u"))]"_s + multiLineEnding(s.text(u"EditVS1"_s)) + reportCr);
+    // The report writes the fractions tighter; ρ is its symbol, written before.
+    FormulaText written = symbolic();
+    written.innerSlash = u"/"_s;
+    w.WordText(rodFormula(written, QString(), u"L"_s, u"D"_s, u"T"_s) + u", Ом;"_s + reportCr);
+    written = numeric();
+    written.outerSlash = written.innerSlash = u"/"_s;
+    w.WordText(u"R = "_s + rodFormula(written, s.text(u"EditRo"_s), l, formatGeneral(d.value_or(0)), t) +
+               multiLineEnding(s.text(u"EditVS1"_s)) + reportCr);
     w.setAlignment(A::Left);
     if (include)
         w.WordVerdict(s.installation, u"заземлитель"_s, parseNumber(s.text(u"EditVS1"_s)).value_or(0));
