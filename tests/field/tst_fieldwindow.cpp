@@ -18,6 +18,8 @@ class TestFieldWindow : public QObject {
 private slots:
     void calculatesTheStartingDevice();
     void editsReachTheSession();
+    void verdictAgainstPermissible_data();
+    void verdictAgainstPermissible();
 };
 
 void TestFieldWindow::calculatesTheStartingDevice() {
@@ -68,6 +70,43 @@ void TestFieldWindow::editsReachTheSession() {
     table->setCurrentCell(0, 0);
     QTest::mouseClick(w.findChild<QPushButton*>(u"btnRemoveConductor"_s), Qt::LeftButton);
     QCOMPARE(table->rowCount(), 0);
+}
+
+void TestFieldWindow::verdictAgainstPermissible_data() {
+    QTest::addColumn<QString>("permissible");
+    QTest::addColumn<QString>("expected"); // the line in the order; empty: none
+    // The starting 20 × 20 m grid in 100 Ом·м: Laurent–Niemann ρ/(4r) + ρ/L with r = √(400/π) = 11,3 m
+    // and L = 200 m of strip gives 2,7 Ом, well between the two limits below.
+    QTest::newRow("usable") << u"100"_s
+                            << u"Так как R <= Rдоп., то заземлитель можно использовать в качестве заземляющего устройства."_s;
+    QTest::newRow("not usable") << u"0,1"_s
+                                << u"Так как R > Rдоп., то заземлитель нельзя использовать в качестве заземляющего устройства."_s;
+    QTest::newRow("not given") << QString() << QString();
+    QTest::newRow("text") << u"четыре"_s << u"Допустимое сопротивление Rдоп (permissible): «четыре» — не число."_s;
+}
+
+void TestFieldWindow::verdictAgainstPermissible() {
+    QFETCH(QString, permissible);
+    QFETCH(QString, expected);
+    FieldWindow w;
+    auto* edit = w.findChild<QLineEdit*>(u"Edit_permissible"_s);
+    QCOMPARE(edit->text(), u"4"_s);
+    edit->setText(permissible);
+    emit edit->textEdited(permissible);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
+    const QStringList order = w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().split(u'\n');
+    auto* result = w.findChild<QLineEdit*>(u"EditVS1"_s);
+    if (expected.isEmpty()) {
+        QVERIFY(!w.session().verdict());
+        QVERIFY(result->styleSheet().isEmpty());
+        QVERIFY(!order.join(u'\n').contains(u"Rдоп"_s));
+        return;
+    }
+    QVERIFY2(order.contains(expected), qPrintable(order.join(u'\n')));
+    if (w.session().verdict())
+        QCOMPARE(result->toolTip().startsWith(u"R <= Rдоп."_s), expected.contains(u"можно"_s));
+    else
+        QVERIFY(result->text().isEmpty());
 }
 
 QTEST_MAIN(TestFieldWindow)

@@ -9,6 +9,7 @@ namespace kz::field {
 
 FieldSession::FieldSession() {
     inputs_.current = u"1000"_s;
+    inputs_.permissible = u"4"_s; // as the installation frame opens
     // A start that computes: a 20 × 20 m grid of 4 × 4 meshes with rods at its corners.
     inputs_.groups << gridGroup(0, 0, 20, 20, 4, 4, 0.5, 0.01, u"corners"_s, 3, 0.016);
 }
@@ -26,6 +27,7 @@ void FieldSession::setText(const QString& key, const QString& text) {
                      : key == u"current"_s    ? &inputs_.current
                      : key == u"touchLimit"_s ? &inputs_.touchLimit
                      : key == u"stepLimit"_s  ? &inputs_.stepLimit
+                     : key == u"permissible"_s ? &inputs_.permissible
                                               : nullptr;
     if (!field || *field == text)
         return;
@@ -41,6 +43,7 @@ QString FieldSession::text(const QString& key) const {
            : key == u"current"_s    ? inputs_.current
            : key == u"touchLimit"_s ? inputs_.touchLimit
            : key == u"stepLimit"_s  ? inputs_.stepLimit
+           : key == u"permissible"_s ? inputs_.permissible
                                     : QString();
 }
 
@@ -138,6 +141,10 @@ QStringList FieldSession::messages() const {
     if (!outcome_.ok())
         return {outcome_.error};
     return outcome_.messages + outcome_.warnings;
+}
+
+std::optional<bool> FieldSession::verdict() const {
+    return hasResult() ? outcome_.usable : std::nullopt;
 }
 
 const std::vector<double>* FieldSession::mapValues() const {

@@ -15,7 +15,7 @@ public:
     FieldSession();
 
     const FieldInputs& inputs() const { return inputs_; }
-    // "rho", "rho1", "rho2", "h", "current", "touchLimit", "stepLimit".
+    // "rho", "rho1", "rho2", "h", "current", "touchLimit", "stepLimit", "permissible" (Rдоп).
     void setText(const QString& key, const QString& text);
     QString text(const QString& key) const;
     void setTwoLayer(bool twoLayer);
@@ -38,6 +38,8 @@ public:
     QString resultText() const;
     // The message line: the fault, or the results and verdicts.
     QStringList messages() const;
+    // R against Rдоп after a calculation with Rдоп typed: true when usable.
+    std::optional<bool> verdict() const;
 
     void setMapKind(MapKind kind) { mapKind_ = kind; }
     MapKind mapKind() const { return mapKind_; }

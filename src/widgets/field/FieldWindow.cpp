@@ -38,7 +38,8 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
                                                     {u"h"_s, u"H, толщина верхнего слоя, м"_s},
                                                     {u"current"_s, u"Iз, А"_s},
                                                     {u"touchLimit"_s, u"Uпр доп, В"_s},
-                                                    {u"stepLimit"_s, u"Uш доп, В"_s}};
+                                                    {u"stepLimit"_s, u"Uш доп, В"_s},
+                                                    {u"permissible"_s, u"Rдоп, Ом"_s}};
     for (const auto& [key, label] : fields) {
         auto* edit = new QLineEdit;
         edit->setObjectName(u"Edit_"_s + key);
@@ -212,6 +213,14 @@ void FieldWindow::showGroups() {
 
 void FieldWindow::showResult() {
     result_->setText(session_.resultText());
+    // As in the handbook calculators: the result's colour tells the verdict, its hint says it.
+    const std::optional<bool> verdict = session_.verdict();
+    result_->setStyleSheet(!verdict  ? QString()
+                           : *verdict ? u"QLineEdit { background: #d8f5d8; }"_s
+                                      : u"QLineEdit { background: #ffd8d8; }"_s);
+    result_->setToolTip(!verdict  ? QString()
+                        : *verdict ? u"R <= Rдоп.: заземляющее устройство можно использовать."_s
+                                   : u"R > Rдоп.: заземляющее устройство нельзя использовать."_s);
     QStringList lines = session_.messages();
     if (session_.hasResult())
         lines = session_.outcome().order + QStringList{QString()} + lines;
