@@ -3,6 +3,7 @@
 #include "widgets/main/Startup.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
     const kz::CommandLine commandLine = kz::parseCommandLine(argc, argv);
@@ -10,6 +11,14 @@ int main(int argc, char** argv) {
         return status;
     // The windowless commands need no display: their application object never looks for one.
     if (kz::runsWithoutWindows(commandLine)) {
+        // The field reports draw their pictures, and drawing text needs the GUI application: on the
+        // offscreen platform, which needs no display either.
+        if (commandLine.has(QStringLiteral("--reports"))) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication app(argc, argv);
+            return kz::runWindowlessCommand(commandLine);
+        }
         QCoreApplication app(argc, argv);
         return kz::runWindowlessCommand(commandLine);
     }

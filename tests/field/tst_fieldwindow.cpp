@@ -1,4 +1,6 @@
+#include "../calc/core/DocxReader.h"
 #include "core/field/ConductorGroups.h"
+#include "widgets/common/DialogService.h"
 #include "widgets/field/FieldPlanView.h"
 #include "widgets/field/FieldWindow.h"
 
@@ -7,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +23,7 @@ private slots:
     void editsReachTheSession();
     void verdictAgainstPermissible_data();
     void verdictAgainstPermissible();
+    void reportHoldsTheOrderAndPictures();
 };
 
 void TestFieldWindow::calculatesTheStartingDevice() {
@@ -107,6 +111,30 @@ void TestFieldWindow::verdictAgainstPermissible() {
         QCOMPARE(result->toolTip().startsWith(u"R <= Rдоп."_s), expected.contains(u"можно"_s));
     else
         QVERIFY(result->text().isEmpty());
+}
+
+void TestFieldWindow::reportHoldsTheOrderAndPictures() {
+    ScopedRecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"отчет.docx"_s);
+    dialogs.fileNames << path;
+    FieldWindow w;
+    auto* report = w.findChild<QPushButton*>(u"btnReport"_s);
+    QVERIFY(!report->isEnabled()); // nothing computed yet
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
+    QVERIFY(report->isEnabled());
+    QTest::mouseClick(report, Qt::LeftButton);
+    QCOMPARE(dialogs.openedDocuments, QStringList{path});
+    const DocxContents docx = DocxContents::read(path);
+    QVERIFY(docx.opened);
+    // The plan, the touch map and the step map.
+    QCOMPARE(std::count_if(docx.entries.keyBegin(), docx.entries.keyEnd(),
+                           [](const QString& name) { return name.startsWith(u"word/media/"_s); }),
+             3);
+    const QStringList paragraphs = docx.paragraphs();
+    for (const QString& line : w.session().outcome().order)
+        QVERIFY2(paragraphs.contains(line), qPrintable(line));
+    QVERIFY(paragraphs.contains(u"Группа 1. "_s + field::describeGroup(w.session().inputs().groups[0]) + u'.'));
 }
 
 QTEST_MAIN(TestFieldWindow)

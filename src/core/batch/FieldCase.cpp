@@ -89,7 +89,7 @@ QString shown(double value) {
 
 } // namespace
 
-void runFieldCase(const QJsonObject& c, CaseResult& result) {
+void runFieldCase(const QJsonObject& c, CaseResult& result, const FieldComputed& computed) {
     result.said = true;
     field::FieldInputs inputs;
     if (!readInputs(c, inputs, &result.error))
@@ -119,6 +119,8 @@ void runFieldCase(const QJsonObject& c, CaseResult& result) {
     result.messages = outcome.messages;
     result.warnings = outcome.warnings;
     result.field = out;
+    if (computed)
+        computed(inputs, outcome);
 }
 
 } // namespace kz

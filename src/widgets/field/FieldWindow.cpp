@@ -1,7 +1,10 @@
 #include "widgets/field/FieldWindow.h"
 
 #include "core/field/ConductorGroups.h"
+#include "report/FieldReport.h"
+#include "widgets/common/DialogService.h"
 #include "widgets/field/FieldPlanView.h"
+#include "widgets/report/ReportExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +129,21 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     resultRow->addWidget(new QLabel(u"R, Ом"_s));
     resultRow->addWidget(result_, 1);
     resultRow->addWidget(calculate);
+    report_ = new QPushButton(u"Экспорт отчета в Microsoft Word"_s);
+    report_->setObjectName(u"btnReport"_s);
+    resultRow->addWidget(report_);
+    connect(report_, &QPushButton::clicked, this, [this] {
+        if (!session_.hasResult())
+            return;
+        const QString path = askReportPath(this, report_->text(), windowTitle() + u".docx"_s);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (writeFieldReport(session_.inputs(), session_.outcome(), path, &error))
+            announceReport(path);
+        else
+            dialogs().showMessage(error);
+    });
     order_ = new QPlainTextEdit;
     order_->setObjectName(u"Memo1"_s);
     order_->setReadOnly(true);
@@ -200,19 +218,13 @@ void FieldWindow::showConductors() {
 
 void FieldWindow::showGroups() {
     groups_->clear();
-    for (const field::ConductorGroup& g : session_.inputs().groups) {
-        QStringList parts;
-        for (const QString& key : field::groupKeys(g.kind))
-            if (g.values.contains(key))
-                parts << key + u" = "_s + QString::number(g.values.value(key)).replace(u'.', u',');
-        for (auto it = g.texts.begin(); it != g.texts.end(); ++it)
-            parts << it.key() + u": "_s + it.value();
-        groups_->addItem(field::groupKindName(g.kind) + u": "_s + parts.join(u", "_s));
-    }
+    for (const field::ConductorGroup& g : session_.inputs().groups)
+        groups_->addItem(field::describeGroup(g));
 }
 
 void FieldWindow::showResult() {
     result_->setText(session_.resultText());
+    report_->setEnabled(session_.hasResult());
     // As in the handbook calculators: the result's colour tells the verdict, its hint says it.
     const std::optional<bool> verdict = session_.verdict();
     result_->setStyleSheet(!verdict  ? QString()

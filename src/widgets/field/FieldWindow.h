@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace kz {
@@ -38,6 +39,7 @@ private:
     QListWidget* groups_;
     QComboBox* groupKind_;
     QLineEdit* result_;
+    QPushButton* report_;
     QPlainTextEdit* order_;
     QComboBox* mapKind_;
     FieldPlanView* plan_;
