@@ -3,7 +3,9 @@
 #include "widgets/main/Startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     const kz::CommandLine commandLine = kz::parseCommandLine(argc, argv);
@@ -16,6 +18,11 @@ int main(int argc, char** argv) {
         if (commandLine.has(QStringLiteral("--reports"))) {
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Without a session's runtime folder the platform would make one and warn on stderr,
+            // which the batch keeps for its own messages: a private one for this run.
+            QTemporaryDir runtime;
+            if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime.isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
             QGuiApplication app(argc, argv);
             return kz::runWindowlessCommand(commandLine);
         }
