@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@ private slots:
     void verdictAgainstPermissible_data();
     void verdictAgainstPermissible();
     void reportHoldsTheOrderAndPictures();
+    void groupEditedMovedCopied();
 };
 
 void TestFieldWindow::calculatesTheStartingDevice() {
@@ -135,6 +137,28 @@ void TestFieldWindow::reportHoldsTheOrderAndPictures() {
     for (const QString& line : w.session().outcome().order)
         QVERIFY2(paragraphs.contains(line), qPrintable(line));
     QVERIFY(paragraphs.contains(u"Группа 1. "_s + field::describeGroup(w.session().inputs().groups[0]) + u'.'));
+}
+
+void TestFieldWindow::groupEditedMovedCopied() {
+    FieldWindow w;
+    auto* list = w.findChild<QListWidget*>(u"listGroups"_s);
+    auto* parameters = w.findChild<QTableWidget*>(u"gridGroupParameters"_s);
+    list->setCurrentRow(0);
+    QVERIFY(parameters->rowCount() > 0);
+    QCOMPARE(parameters->item(0, 0)->text(), u"x"_s);
+    parameters->item(0, 1)->setText(u"3"_s);
+    QCOMPARE(w.session().inputs().groups[0].value(u"x"_s), 3.0);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCopyGroup"_s), Qt::LeftButton);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), 1);
+    w.findChild<QLineEdit*>(u"Edit_groupDx"_s)->setText(u"30"_s);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnMoveGroup"_s), Qt::LeftButton);
+    QCOMPARE(w.session().inputs().groups[1].value(u"x"_s), 33.0);
+    QCOMPARE(parameters->item(0, 1)->text(), u"33"_s);
+    // A refused text is said and the table shows the model's value again.
+    parameters->item(0, 1)->setText(u"тридцать"_s);
+    QCOMPARE(parameters->item(0, 1)->text(), u"33"_s);
+    QVERIFY(!w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestFieldWindow)

@@ -3,6 +3,8 @@
 #include "core/common/NumberText.h"
 #include "core/field/ConductorGroups.h"
 
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 namespace kz::field {
@@ -86,6 +88,62 @@ void FieldSession::removeGroup(int index) {
         return;
     inputs_.groups.removeAt(index);
     edited();
+}
+
+QString FieldSession::setGroupParameter(int index, const QString& key, const QString& text) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return {};
+    QJsonObject object = groupToJson(inputs_.groups[index]);
+    object.insert(key, text);
+    const GroupReading reading = groupFromJson(object, index + 1);
+    if (!reading.group)
+        return reading.error;
+    inputs_.groups[index] = *reading.group;
+    edited();
+    return {};
+}
+
+QString FieldSession::moveGroup(int index, const QString& dx, const QString& dy) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return {};
+    double shift[2];
+    const QString texts[2] = {dx, dy};
+    for (int k = 0; k < 2; ++k)
+        if (!tryParseNumber(texts[k], shift[k]) || !std::isfinite(shift[k]))
+            return u"Сдвиг группы %1 по %2: «%3» — не число."_s.arg(index + 1)
+                .arg(k == 0 ? u"x"_s : u"y"_s, echoedText(texts[k]));
+    ConductorGroup& g = inputs_.groups[index];
+    // Every kind places itself by these keys: a point (x, y) or the ends of a strip.
+    for (const QString& key : {u"x"_s, u"x1"_s, u"x2"_s})
+        if (g.values.contains(key))
+            g.values[key] += shift[0];
+    for (const QString& key : {u"y"_s, u"y1"_s, u"y2"_s})
+        if (g.values.contains(key))
+            g.values[key] += shift[1];
+    edited();
+    return {};
+}
+
+void FieldSession::copyGroup(int index) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return;
+    inputs_.groups << ConductorGroup(inputs_.groups[index]);
+    edited();
+}
+
+QList<std::pair<QString, QString>> FieldSession::groupParameters(int index) const {
+    QList<std::pair<QString, QString>> out;
+    if (index < 0 || index >= inputs_.groups.size())
+        return out;
+    const QJsonObject object = groupToJson(inputs_.groups[index]);
+    QStringList keys = groupKeys(inputs_.groups[index].kind);
+    for (const QString& key : object.keys())
+        if (!keys.contains(key) && key != u"kind"_s)
+            keys << key;
+    for (const QString& key : keys)
+        if (object.contains(key))
+            out.append({key, object.value(key).toString()});
+    return out;
 }
 
 ConductorGroup FieldSession::startingGroup(const QString& kind) {

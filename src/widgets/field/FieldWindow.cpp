@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -106,10 +107,58 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     addGroup->setObjectName(u"btnAddGroup"_s);
     auto* removeGroup = new QPushButton(u"Удалить группу"_s);
     removeGroup->setObjectName(u"btnRemoveGroup"_s);
+    auto* copyGroup = new QPushButton(u"Копировать"_s);
+    copyGroup->setObjectName(u"btnCopyGroup"_s);
     groupButtons->addWidget(groupKind_, 1);
     groupButtons->addWidget(addGroup);
+    groupButtons->addWidget(copyGroup);
     groupButtons->addWidget(removeGroup);
     groupLayout->addLayout(groupButtons);
+    // The selected group's parameters, edited in place, and its shift on the plan.
+    groupParameters_ = new QTableWidget(0, 2);
+    groupParameters_->setObjectName(u"gridGroupParameters"_s);
+    groupParameters_->setHorizontalHeaderLabels({u"Параметр"_s, u"Значение"_s});
+    groupParameters_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    groupParameters_->verticalHeader()->hide();
+    groupLayout->addWidget(groupParameters_);
+    auto* moveRow = new QHBoxLayout;
+    groupDx_ = new QLineEdit(u"0"_s);
+    groupDx_->setObjectName(u"Edit_groupDx"_s);
+    groupDy_ = new QLineEdit(u"0"_s);
+    groupDy_->setObjectName(u"Edit_groupDy"_s);
+    auto* moveGroup = new QPushButton(u"Сдвинуть"_s);
+    moveGroup->setObjectName(u"btnMoveGroup"_s);
+    moveRow->addWidget(new QLabel(u"Сдвиг dx, м"_s));
+    moveRow->addWidget(groupDx_);
+    moveRow->addWidget(new QLabel(u"dy, м"_s));
+    moveRow->addWidget(groupDy_);
+    moveRow->addWidget(moveGroup);
+    groupLayout->addLayout(moveRow);
+    connect(groups_, &QListWidget::currentRowChanged, this, [this] { showGroupParameters(); });
+    connect(groupParameters_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (showing_ || column != 1)
+            return;
+        const int group = groups_->currentRow();
+        const QString fault = session_.setGroupParameter(group, groupParameters_->item(row, 0)->text(),
+                                                         groupParameters_->item(row, 1)->text());
+        showGroups(group);
+        showResult();
+        if (!fault.isEmpty())
+            order_->setPlainText(fault);
+    });
+    connect(copyGroup, &QPushButton::clicked, this, [this] {
+        session_.copyGroup(groups_->currentRow());
+        showSession();
+        groups_->setCurrentRow(groups_->count() - 1);
+    });
+    connect(moveGroup, &QPushButton::clicked, this, [this] {
+        const int group = groups_->currentRow();
+        const QString fault = session_.moveGroup(group, groupDx_->text(), groupDy_->text());
+        showGroups(group);
+        showResult();
+        if (!fault.isEmpty())
+            order_->setPlainText(fault);
+    });
     connect(addGroup, &QPushButton::clicked, this, [this] {
         session_.addGroup(field::FieldSession::startingGroup(groupKind_->currentData().toString()));
         showSession();
@@ -198,7 +247,7 @@ void FieldWindow::showSession() {
     }
     showing_ = false;
     showConductors();
-    showGroups();
+    showGroups(groups_->currentRow());
     showResult();
 }
 
@@ -216,10 +265,31 @@ void FieldWindow::showConductors() {
     showing_ = false;
 }
 
-void FieldWindow::showGroups() {
+void FieldWindow::showGroups(int current) {
+    const QSignalBlocker blocker(groups_);
     groups_->clear();
     for (const field::ConductorGroup& g : session_.inputs().groups)
         groups_->addItem(field::describeGroup(g));
+    groups_->setCurrentRow(std::min(current, groups_->count() - 1));
+    showGroupParameters();
+}
+
+void FieldWindow::showGroupParameters() {
+    showing_ = true;
+    const QList<std::pair<QString, QString>> parameters = session_.groupParameters(groups_->currentRow());
+    groupParameters_->setRowCount(int(parameters.size()));
+    // The items are kept and refilled: this runs inside the edited item's own change signal.
+    for (int r = 0; r < parameters.size(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = groupParameters_->item(r, c);
+            if (!item) {
+                groupParameters_->setItem(r, c, item = new QTableWidgetItem);
+                if (c == 0)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            }
+            item->setText(c == 0 ? parameters[r].first : parameters[r].second);
+        }
+    showing_ = false;
 }
 
 void FieldWindow::showResult() {

@@ -29,7 +29,9 @@ public:
 
 private:
     void showConductors();
-    void showGroups();
+    // The list of groups, current the one at that row (or the last), and its parameters.
+    void showGroups(int current);
+    void showGroupParameters();
     void showResult();
 
     field::FieldSession session_;
@@ -38,6 +40,9 @@ private:
     QTableWidget* conductors_;
     QListWidget* groups_;
     QComboBox* groupKind_;
+    QTableWidget* groupParameters_;
+    QLineEdit* groupDx_;
+    QLineEdit* groupDy_;
     QLineEdit* result_;
     QPushButton* report_;
     QPlainTextEdit* order_;
