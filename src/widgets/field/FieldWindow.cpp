@@ -97,7 +97,10 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     auto* groupLayout = new QVBoxLayout(groupBox);
     groups_ = new QListWidget;
     groups_->setObjectName(u"listGroups"_s);
-    groupLayout->addWidget(groups_);
+    // The list and the selected group's parameters side by side: the window fits a 768-pixel screen.
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(groups_, 3);
+    groupLayout->addLayout(groupRow);
     auto* groupButtons = new QHBoxLayout;
     groupKind_ = new QComboBox;
     groupKind_->setObjectName(u"cmbGroupKind"_s);
@@ -120,7 +123,7 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     groupParameters_->setHorizontalHeaderLabels({u"Параметр"_s, u"Значение"_s});
     groupParameters_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     groupParameters_->verticalHeader()->hide();
-    groupLayout->addWidget(groupParameters_);
+    groupRow->addWidget(groupParameters_, 2);
     auto* moveRow = new QHBoxLayout;
     groupDx_ = new QLineEdit(u"0"_s);
     groupDx_->setObjectName(u"Edit_groupDx"_s);
