@@ -3,6 +3,9 @@
 #include "widgets/main/Startup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     const kz::CommandLine commandLine = kz::parseCommandLine(argc, argv);
@@ -10,6 +13,19 @@ int main(int argc, char** argv) {
         return status;
     // The windowless commands need no display: their application object never looks for one.
     if (kz::runsWithoutWindows(commandLine)) {
+        // The field reports draw their pictures, and drawing text needs the GUI application: on the
+        // offscreen platform, which needs no display either.
+        if (commandLine.has(QStringLiteral("--reports"))) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Without a session's runtime folder the platform would make one and warn on stderr,
+            // which the batch keeps for its own messages: a private one for this run.
+            QTemporaryDir runtime;
+            if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime.isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+            QGuiApplication app(argc, argv);
+            return kz::runWindowlessCommand(commandLine);
+        }
         QCoreApplication app(argc, argv);
         return kz::runWindowlessCommand(commandLine);
     }

@@ -242,6 +242,21 @@ private slots:
         QVERIFY(results[1].toObject().value(u"messages"_s).toArray().isEmpty());
     }
 
+    void fieldCaseWritesItsReport() {
+        // A rod of 3 m at the surface with a fault current: a report with the plan and both maps.
+        const QByteArray json = R"([{"calculator": "field", "name": "стержень", "soil": {"rho": "100"},
+            "current": "100", "groups": [{"kind": "rod", "x": "0", "y": "0", "z": "0", "L": "3", "d": "0,016"}]}])";
+        QTemporaryDir reports;
+        BatchRunner runner(env_->data);
+        runner.setReportDir(reports.path());
+        bool allRan = false;
+        const QJsonArray results = runner.run(json, &allRan);
+        QVERIFY(allRan);
+        const QString report = results[0].toObject().value(u"report"_s).toString();
+        QCOMPARE(QFileInfo(report).fileName(), u"стержень.docx"_s);
+        QVERIFY(QFileInfo(report).size() > 10000); // three pictures inside
+    }
+
     // The cases are read one at a time and each result written as it comes: the results are those
     // of the cases parsed as one document, and the text is Qt's for the whole array of them.
     void streamedResultsAreThoseOfTheWholeDocument_data() {

@@ -56,8 +56,8 @@ private slots:
         QVERIFY(results[1].toObject().contains(QStringLiteral("error")));
     }
 
-    // With no display and no platform named, the batch runs on a core application: nothing asks for
-    // a display, and the report's picture is still converted into the document.
+    // With no display and no platform named, the batch with reports runs on the offscreen platform:
+    // nothing asks for a display, and the report's picture is still converted into the document.
     void reportsWithPicturesNeedNoDisplay() {
         writeCases(R"([{"name": "rod", "calculator": "TDVertFm"}])");
         const QString reports = dir_.filePath(QStringLiteral("pictured"));

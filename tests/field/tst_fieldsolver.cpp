@@ -1,3 +1,5 @@
+#include "core/field/FieldSession.h"
+#include "core/field/ConductorGroups.h"
 #include "core/batch/FieldCase.h"
 #include "core/field/FieldKernel.h"
 #include "core/field/FieldSolver.h"
@@ -63,6 +65,8 @@ private slots:
     void memoryGuard();
     void batchCase_data();
     void batchCase();
+    void groupEdits_data();
+    void groupEdits();
 };
 
 void TestFieldSolver::closedForms_data() {
@@ -330,6 +334,48 @@ void TestFieldSolver::batchCase() {
     // The verdicts against the permissible values close the messages.
     if (json.contains("stepLimit"))
         QVERIFY(result.messages.last().startsWith(u"Напряжение шага"_s));
+}
+
+void TestFieldSolver::groupEdits_data() {
+    QTest::addColumn<QString>("edit"); // "move dx dy", "set key text" or "copy"
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<double>("dx"); // how the drawn conductors move
+    QTest::addColumn<int>("groups");
+    QTest::newRow("move") << u"move 2,5 -1"_s << QString() << 2.5 << 1;
+    QTest::newRow("move by text") << u"move два 0"_s << u"Сдвиг группы 1 по x: «два» — не число."_s << 0.0 << 1;
+    QTest::newRow("set x") << u"set x 4"_s << QString() << 4.0 << 1;
+    QTest::newRow("set a text") << u"set L три"_s << u"three"_s << 0.0 << 1;
+    QTest::newRow("copy") << u"copy"_s << QString() << 0.0 << 2;
+}
+
+void TestFieldSolver::groupEdits() {
+    QFETCH(QString, edit);
+    QFETCH(QString, fault);
+    QFETCH(double, dx);
+    QFETCH(int, groups);
+    kz::field::FieldSession session;
+    session.removeGroup(0);
+    session.addGroup(kz::field::rodGroup(0, 0, 0.5, 3, 0.016));
+    session.calculate();
+    QVERIFY(session.hasResult());
+    const QStringList words = edit.split(u' ');
+    QString said;
+    if (words[0] == u"move"_s)
+        said = session.moveGroup(0, words[1], words[2]);
+    else if (words[0] == u"set"_s)
+        said = session.setGroupParameter(0, words[1], words[2]);
+    else
+        session.copyGroup(0);
+    if (fault == u"three"_s) // the reading's own message names the group and the key
+        QVERIFY2(said.contains(u"Группа 1"_s) && said.contains(u"L"_s), qPrintable(said));
+    else
+        QCOMPARE(said, fault);
+    QCOMPARE(session.inputs().groups.size(), groups);
+    const QList<kz::field::Conductor> drawn = session.drawnConductors();
+    QCOMPARE(drawn.size(), groups);
+    QCOMPARE(drawn.last().a.x, dx);
+    // Any edit that was taken drops the result; a refused one changes nothing but is still no result shown.
+    QCOMPARE(session.hasResult(), !fault.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFieldSolver)

@@ -1,12 +1,16 @@
+#include "../calc/core/DocxReader.h"
 #include "core/field/ConductorGroups.h"
+#include "widgets/common/DialogService.h"
 #include "widgets/field/FieldPlanView.h"
 #include "widgets/field/FieldWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +22,10 @@ class TestFieldWindow : public QObject {
 private slots:
     void calculatesTheStartingDevice();
     void editsReachTheSession();
+    void verdictAgainstPermissible_data();
+    void verdictAgainstPermissible();
+    void reportHoldsTheOrderAndPictures();
+    void groupEditedMovedCopied();
 };
 
 void TestFieldWindow::calculatesTheStartingDevice() {
@@ -68,6 +76,89 @@ void TestFieldWindow::editsReachTheSession() {
     table->setCurrentCell(0, 0);
     QTest::mouseClick(w.findChild<QPushButton*>(u"btnRemoveConductor"_s), Qt::LeftButton);
     QCOMPARE(table->rowCount(), 0);
+}
+
+void TestFieldWindow::verdictAgainstPermissible_data() {
+    QTest::addColumn<QString>("permissible");
+    QTest::addColumn<QString>("expected"); // the line in the order; empty: none
+    // The starting 20 × 20 m grid in 100 Ом·м: Laurent–Niemann ρ/(4r) + ρ/L with r = √(400/π) = 11,3 m
+    // and L = 200 m of strip gives 2,7 Ом, well between the two limits below.
+    QTest::newRow("usable") << u"100"_s
+                            << u"Так как R <= Rдоп., то заземлитель можно использовать в качестве заземляющего устройства."_s;
+    QTest::newRow("not usable") << u"0,1"_s
+                                << u"Так как R > Rдоп., то заземлитель нельзя использовать в качестве заземляющего устройства."_s;
+    QTest::newRow("not given") << QString() << QString();
+    QTest::newRow("text") << u"четыре"_s << u"Допустимое сопротивление Rдоп (permissible): «четыре» — не число."_s;
+}
+
+void TestFieldWindow::verdictAgainstPermissible() {
+    QFETCH(QString, permissible);
+    QFETCH(QString, expected);
+    FieldWindow w;
+    auto* edit = w.findChild<QLineEdit*>(u"Edit_permissible"_s);
+    QCOMPARE(edit->text(), u"4"_s);
+    edit->setText(permissible);
+    emit edit->textEdited(permissible);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
+    const QStringList order = w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().split(u'\n');
+    auto* result = w.findChild<QLineEdit*>(u"EditVS1"_s);
+    if (expected.isEmpty()) {
+        QVERIFY(!w.session().verdict());
+        QVERIFY(result->styleSheet().isEmpty());
+        QVERIFY(!order.join(u'\n').contains(u"Rдоп"_s));
+        return;
+    }
+    QVERIFY2(order.contains(expected), qPrintable(order.join(u'\n')));
+    if (w.session().verdict())
+        QCOMPARE(result->toolTip().startsWith(u"R <= Rдоп."_s), expected.contains(u"можно"_s));
+    else
+        QVERIFY(result->text().isEmpty());
+}
+
+void TestFieldWindow::reportHoldsTheOrderAndPictures() {
+    ScopedRecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"отчет.docx"_s);
+    dialogs.fileNames << path;
+    FieldWindow w;
+    auto* report = w.findChild<QPushButton*>(u"btnReport"_s);
+    QVERIFY(!report->isEnabled()); // nothing computed yet
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCalculate"_s), Qt::LeftButton);
+    QVERIFY(report->isEnabled());
+    QTest::mouseClick(report, Qt::LeftButton);
+    QCOMPARE(dialogs.openedDocuments, QStringList{path});
+    const DocxContents docx = DocxContents::read(path);
+    QVERIFY(docx.opened);
+    // The plan, the touch map and the step map.
+    QCOMPARE(std::count_if(docx.entries.keyBegin(), docx.entries.keyEnd(),
+                           [](const QString& name) { return name.startsWith(u"word/media/"_s); }),
+             3);
+    const QStringList paragraphs = docx.paragraphs();
+    for (const QString& line : w.session().outcome().order)
+        QVERIFY2(paragraphs.contains(line), qPrintable(line));
+    QVERIFY(paragraphs.contains(u"Группа 1. "_s + field::describeGroup(w.session().inputs().groups[0]) + u'.'));
+}
+
+void TestFieldWindow::groupEditedMovedCopied() {
+    FieldWindow w;
+    auto* list = w.findChild<QListWidget*>(u"listGroups"_s);
+    auto* parameters = w.findChild<QTableWidget*>(u"gridGroupParameters"_s);
+    list->setCurrentRow(0);
+    QVERIFY(parameters->rowCount() > 0);
+    QCOMPARE(parameters->item(0, 0)->text(), u"x"_s);
+    parameters->item(0, 1)->setText(u"3"_s);
+    QCOMPARE(w.session().inputs().groups[0].value(u"x"_s), 3.0);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnCopyGroup"_s), Qt::LeftButton);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), 1);
+    w.findChild<QLineEdit*>(u"Edit_groupDx"_s)->setText(u"30"_s);
+    QTest::mouseClick(w.findChild<QPushButton*>(u"btnMoveGroup"_s), Qt::LeftButton);
+    QCOMPARE(w.session().inputs().groups[1].value(u"x"_s), 33.0);
+    QCOMPARE(parameters->item(0, 1)->text(), u"33"_s);
+    // A refused text is said and the table shows the model's value again.
+    parameters->item(0, 1)->setText(u"тридцать"_s);
+    QCOMPARE(parameters->item(0, 1)->text(), u"33"_s);
+    QVERIFY(!w.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestFieldWindow)

@@ -4,6 +4,7 @@
 #include "core/common/Messenger.h"
 #include "core/common/Paths.h"
 #include "report/DocxWriter.h"
+#include "report/FieldReport.h"
 #include "report/VerificationReport.h"
 #include "store/DataFolder.h"
 #include "store/DataModule.h"
@@ -37,6 +38,7 @@ void BatchRunner::setReportDir(const QString& dir) {
         writeReport(calculator.description(), report, source);
         return writeDocx(report.paragraphs(), path, error);
     });
+    cases_.setFieldReports(&writeFieldReport);
 }
 
 int runBatchCommand(const QStringList& arguments, DataModule& data) {

@@ -259,7 +259,12 @@ CaseResult CaseRunner::runCase(const QJsonValue& value) {
     result.calculator = c.value(u"calculator"_s).toString();
     result.name = c.value(u"name"_s);
     if (result.calculator == u"field"_s) {
-        runFieldCase(c, result);
+        runFieldCase(c, result, [this, &result](const field::FieldInputs& in, const field::FieldOutcome& out) {
+            if (reportDir_.isEmpty() || !fieldReportWriter_)
+                return;
+            const QString path = reportPathFor(result.name.toString(), u"field"_s);
+            noteReport(fieldReportWriter_(in, out, path, &result.reportError), path, result);
+        });
         return result;
     }
     if (result.calculator == surveyCalculatorName) {
@@ -343,10 +348,7 @@ QString CaseRunner::freeReportPath(const QString& base) {
     }
 }
 
-void CaseRunner::writeReport(const CalculatorSession& session, const QString& caseName, CaseResult& result) {
-    const CalculatorDescriptor& d = session.calculator().description();
-    if (!d.report || !session.hasResult())
-        return;
+QString CaseRunner::reportPathFor(const QString& caseName, const QString& prefix) {
     // The case's name is the file's: only what a file name may hold.
     QString base = caseName.trimmed();
     static const QString forbidden = u"/\\:*?\"<>|"_s;
@@ -354,15 +356,27 @@ void CaseRunner::writeReport(const CalculatorSession& session, const QString& ca
         if (forbidden.contains(ch) || ch.unicode() < 32)
             ch = u'_';
     if (base.isEmpty() || base == u"."_s || base == u".."_s)
-        base = d.className + u'_' + QString::number(++unnamedReports_);
-    const QString path = freeReportPath(base);
-    if (reportWriter_(session.calculator(), session.reportSource(), path, &result.reportError)) {
+        base = prefix + u'_' + QString::number(++unnamedReports_);
+    return freeReportPath(base);
+}
+
+void CaseRunner::noteReport(bool written, const QString& path, CaseResult& result) {
+    if (written) {
         result.report = path;
-    } else {
-        ++failedReports_;
-        if (result.reportError.isEmpty())
-            result.reportError = u"Ошибка. Не удалось записать отчет в файл "_s + path + u'.';
+        return;
     }
+    ++failedReports_;
+    if (result.reportError.isEmpty())
+        result.reportError = u"Ошибка. Не удалось записать отчет в файл "_s + path + u'.';
+}
+
+void CaseRunner::writeReport(const CalculatorSession& session, const QString& caseName, CaseResult& result) {
+    const CalculatorDescriptor& d = session.calculator().description();
+    if (!d.report || !session.hasResult())
+        return;
+    const QString path = reportPathFor(caseName, d.className);
+    noteReport(reportWriter_(session.calculator(), session.reportSource(), path, &result.reportError), path,
+               result);
 }
 
 bool CaseRunner::runDocument(const QByteArray& json, const EachResult& each) {

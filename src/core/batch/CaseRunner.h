@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/field/FieldCalculation.h"
 #include "core/session/CalculatorSession.h"
 
 #include <QByteArray>
@@ -85,6 +86,10 @@ public:
         std::function<bool(const Calculator&, const ReportSource&, const QString& path, QString* error)>;
     // Each computed case's report is written there as "<case name>.docx"; empty: none.
     void setReports(const QString& dir, ReportWriter writer);
+    // The writer of a field case's report (the report library's, handed in by the batch command).
+    using FieldReportWriter = std::function<bool(const field::FieldInputs&, const field::FieldOutcome&,
+                                                 const QString& path, QString* error)>;
+    void setFieldReports(FieldReportWriter writer) { fieldReportWriter_ = std::move(writer); }
     // Each computed case of a wire-type calculator gains the field check of its device ("field").
     void setFieldCheck(bool on) { fieldCheck_ = on; }
 
@@ -109,10 +114,15 @@ private:
     bool runDocument(const QByteArray& json, const EachResult& each);
     void writeReport(const CalculatorSession& session, const QString& caseName, CaseResult& result);
     QString freeReportPath(const QString& base);
+    // The case's name made a file name in the report folder (prefix_N when it has none).
+    QString reportPathFor(const QString& caseName, const QString& prefix);
+    // After a report writer ran: the path, or the failure counted and said.
+    void noteReport(bool written, const QString& path, CaseResult& result);
 
     const FrameData& data_;
     QString reportDir_;
     ReportWriter reportWriter_;
+    FieldReportWriter fieldReportWriter_;
     int unnamedReports_ = 0;
     int failedReports_ = 0;
     bool fieldCheck_ = false;

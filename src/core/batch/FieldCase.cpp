@@ -68,8 +68,9 @@ bool readInputs(const QJsonObject& c, field::FieldInputs& in, QString* error) {
     in.current = typed(c.value(u"current"_s));
     in.touchLimit = typed(c.value(u"touchLimit"_s));
     in.stepLimit = typed(c.value(u"stepLimit"_s));
+    in.permissible = typed(c.value(u"permissible"_s));
     // A number given as an empty text is a field left empty by mistake, not one left out.
-    for (const char* key : {"current", "touchLimit", "stepLimit"})
+    for (const char* key : {"current", "touchLimit", "stepLimit", "permissible"})
         if (c.contains(QLatin1StringView(key)) &&
             typed(c.value(QLatin1StringView(key))).trimmed().isEmpty()) {
             *error = QLatin1StringView(key) + u": не задано."_s;
@@ -88,7 +89,7 @@ QString shown(double value) {
 
 } // namespace
 
-void runFieldCase(const QJsonObject& c, CaseResult& result) {
+void runFieldCase(const QJsonObject& c, CaseResult& result, const FieldComputed& computed) {
     result.said = true;
     field::FieldInputs inputs;
     if (!readInputs(c, inputs, &result.error))
@@ -118,6 +119,8 @@ void runFieldCase(const QJsonObject& c, CaseResult& result) {
     result.messages = outcome.messages;
     result.warnings = outcome.warnings;
     result.field = out;
+    if (computed)
+        computed(inputs, outcome);
 }
 
 } // namespace kz

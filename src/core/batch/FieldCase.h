@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/batch/CaseRunner.h"
+#include "core/field/FieldCalculation.h"
 
 #include <QJsonObject>
 
@@ -10,6 +11,8 @@
 // change of R.
 namespace kz {
 
-void runFieldCase(const QJsonObject& fieldCase, CaseResult& result);
+// computed, when given, is told the inputs and the outcome of a case that computed (for its report).
+using FieldComputed = std::function<void(const field::FieldInputs&, const field::FieldOutcome&)>;
+void runFieldCase(const QJsonObject& fieldCase, CaseResult& result, const FieldComputed& computed = {});
 
 } // namespace kz

@@ -567,4 +567,14 @@ double totalLength(const QList<Conductor>& conductors) {
     return sum;
 }
 
+QString describeGroup(const ConductorGroup& g) {
+    QStringList parts;
+    for (const QString& key : groupKeys(g.kind))
+        if (g.values.contains(key))
+            parts << key + u" = "_s + formatGeneral(g.values.value(key));
+    for (auto it = g.texts.begin(); it != g.texts.end(); ++it)
+        parts << it.key() + u": "_s + it.value();
+    return groupKindName(g.kind) + u": "_s + parts.join(u", "_s);
+}
+
 } // namespace kz::field

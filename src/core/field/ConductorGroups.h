@@ -29,6 +29,8 @@ QStringList groupKinds();
 QString groupKindName(const QString& kind);
 // The numeric parameters of a kind in the order a table shows them; empty for an unknown kind.
 QStringList groupKeys(const QString& kind);
+// "Сетка: x = 0, y = 0, …" — a group as the list and the report show it.
+QString describeGroup(const ConductorGroup& group);
 // The rod placements of a grid.
 QStringList gridRodPlacements();
 

@@ -2,6 +2,8 @@
 
 #include "core/common/NumberText.h"
 #include "core/field/ConductorGroups.h"
+#include "core/model/CalcCommon.h"
+#include "core/model/CalcOrder.h"
 
 #include <QRegularExpression>
 
@@ -139,7 +141,9 @@ FieldOutcome calculateField(const FieldInputs& in, const FieldOptions& options) 
     if (!readPositive(in.current, u"Ток замыкания на землю Iз (current)"_s, &out.current, &out.error) ||
         !readPositive(in.touchLimit, u"Допустимое напряжение прикосновения (touchLimit)"_s, &out.touchLimit,
                       &out.error) ||
-        !readPositive(in.stepLimit, u"Допустимое напряжение шага (stepLimit)"_s, &out.stepLimit, &out.error))
+        !readPositive(in.stepLimit, u"Допустимое напряжение шага (stepLimit)"_s, &out.stepLimit, &out.error) ||
+        !readPositive(in.permissible, u"Допустимое сопротивление Rдоп (permissible)"_s, &out.permissible,
+                      &out.error))
         return out;
 
     out.solution = solveField(out.conductors, out.soil, options);
@@ -172,6 +176,13 @@ FieldOutcome calculateField(const FieldInputs& in, const FieldOptions& options) 
                     u"%3 %)."_s.arg(shown(s.R))
                         .arg(s.elementCount)
                         .arg(formatGeneral(roundTo(100 * s.change, 3)));
+    if (out.permissible) {
+        // The same words as the handbook calculators', the same rule: R equal to Rдоп is usable.
+        out.usable = isUsable(*out.permissible, s.R);
+        const QString verdict = verdictText(*out.usable, u"заземлитель"_s, u"R"_s);
+        out.order << u"Допустимое сопротивление Rдоп = %1 Ом."_s.arg(shown(*out.permissible)) << verdict;
+        out.messages << verdict;
+    }
     if (!out.current)
         return out;
     const SafetyMaxima m = SurfaceField(s).maxima(*out.current);

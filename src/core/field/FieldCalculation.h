@@ -23,6 +23,7 @@ struct FieldInputs {
     QString current;    // А; empty: R only
     QString touchLimit; // В; empty: no verdict
     QString stepLimit;
+    QString permissible; // Rдоп, Ом; empty: no verdict on R
 };
 
 // The names of the conductor columns, as messages name them.
@@ -33,7 +34,8 @@ struct FieldOutcome {
     FieldSoil soil;
     QList<Conductor> conductors; // loose ones, then the groups'
     FieldSolution solution;
-    std::optional<double> current, touchLimit, stepLimit;
+    std::optional<double> current, touchLimit, stepLimit, permissible;
+    std::optional<bool> usable; // R <= Rдоп, when Rдоп is given
     std::optional<SafetyMaxima> maxima;
     QStringList messages; // results and verdicts
     QStringList order;    // the calculation order, line by line

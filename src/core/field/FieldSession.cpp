@@ -3,12 +3,15 @@
 #include "core/common/NumberText.h"
 #include "core/field/ConductorGroups.h"
 
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 namespace kz::field {
 
 FieldSession::FieldSession() {
     inputs_.current = u"1000"_s;
+    inputs_.permissible = u"4"_s; // as the installation frame opens
     // A start that computes: a 20 × 20 m grid of 4 × 4 meshes with rods at its corners.
     inputs_.groups << gridGroup(0, 0, 20, 20, 4, 4, 0.5, 0.01, u"corners"_s, 3, 0.016);
 }
@@ -26,6 +29,7 @@ void FieldSession::setText(const QString& key, const QString& text) {
                      : key == u"current"_s    ? &inputs_.current
                      : key == u"touchLimit"_s ? &inputs_.touchLimit
                      : key == u"stepLimit"_s  ? &inputs_.stepLimit
+                     : key == u"permissible"_s ? &inputs_.permissible
                                               : nullptr;
     if (!field || *field == text)
         return;
@@ -41,6 +45,7 @@ QString FieldSession::text(const QString& key) const {
            : key == u"current"_s    ? inputs_.current
            : key == u"touchLimit"_s ? inputs_.touchLimit
            : key == u"stepLimit"_s  ? inputs_.stepLimit
+           : key == u"permissible"_s ? inputs_.permissible
                                     : QString();
 }
 
@@ -83,6 +88,62 @@ void FieldSession::removeGroup(int index) {
         return;
     inputs_.groups.removeAt(index);
     edited();
+}
+
+QString FieldSession::setGroupParameter(int index, const QString& key, const QString& text) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return {};
+    QJsonObject object = groupToJson(inputs_.groups[index]);
+    object.insert(key, text);
+    const GroupReading reading = groupFromJson(object, index + 1);
+    if (!reading.group)
+        return reading.error;
+    inputs_.groups[index] = *reading.group;
+    edited();
+    return {};
+}
+
+QString FieldSession::moveGroup(int index, const QString& dx, const QString& dy) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return {};
+    double shift[2];
+    const QString texts[2] = {dx, dy};
+    for (int k = 0; k < 2; ++k)
+        if (!tryParseNumber(texts[k], shift[k]) || !std::isfinite(shift[k]))
+            return u"Сдвиг группы %1 по %2: «%3» — не число."_s.arg(index + 1)
+                .arg(k == 0 ? u"x"_s : u"y"_s, echoedText(texts[k]));
+    ConductorGroup& g = inputs_.groups[index];
+    // Every kind places itself by these keys: a point (x, y) or the ends of a strip.
+    for (const QString& key : {u"x"_s, u"x1"_s, u"x2"_s})
+        if (g.values.contains(key))
+            g.values[key] += shift[0];
+    for (const QString& key : {u"y"_s, u"y1"_s, u"y2"_s})
+        if (g.values.contains(key))
+            g.values[key] += shift[1];
+    edited();
+    return {};
+}
+
+void FieldSession::copyGroup(int index) {
+    if (index < 0 || index >= inputs_.groups.size())
+        return;
+    inputs_.groups << ConductorGroup(inputs_.groups[index]);
+    edited();
+}
+
+QList<std::pair<QString, QString>> FieldSession::groupParameters(int index) const {
+    QList<std::pair<QString, QString>> out;
+    if (index < 0 || index >= inputs_.groups.size())
+        return out;
+    const QJsonObject object = groupToJson(inputs_.groups[index]);
+    QStringList keys = groupKeys(inputs_.groups[index].kind);
+    for (const QString& key : object.keys())
+        if (!keys.contains(key) && key != u"kind"_s)
+            keys << key;
+    for (const QString& key : keys)
+        if (object.contains(key))
+            out.append({key, object.value(key).toString()});
+    return out;
 }
 
 ConductorGroup FieldSession::startingGroup(const QString& kind) {
@@ -138,6 +199,10 @@ QStringList FieldSession::messages() const {
     if (!outcome_.ok())
         return {outcome_.error};
     return outcome_.messages + outcome_.warnings;
+}
+
+std::optional<bool> FieldSession::verdict() const {
+    return hasResult() ? outcome_.usable : std::nullopt;
 }
 
 const std::vector<double>* FieldSession::mapValues() const {

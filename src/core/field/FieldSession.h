@@ -15,7 +15,7 @@ public:
     FieldSession();
 
     const FieldInputs& inputs() const { return inputs_; }
-    // "rho", "rho1", "rho2", "h", "current", "touchLimit", "stepLimit".
+    // "rho", "rho1", "rho2", "h", "current", "touchLimit", "stepLimit", "permissible" (Rдоп).
     void setText(const QString& key, const QString& text);
     QString text(const QString& key) const;
     void setTwoLayer(bool twoLayer);
@@ -25,6 +25,15 @@ public:
     void removeConductor(int row);
     void addGroup(const ConductorGroup& group);
     void removeGroup(int index);
+    // A parameter of a group typed in place, read and checked as a batch case's group is; the
+    // group stays as it was when the text is refused. Returns the message, empty when taken.
+    QString setGroupParameter(int index, const QString& key, const QString& text);
+    // Shifts a group on the plan by dx, dy (texts, м); the message when one is no number.
+    QString moveGroup(int index, const QString& dx, const QString& dy);
+    // A copy of the group after the last one (the user then moves it).
+    void copyGroup(int index);
+    // A group's parameters as texts with the decimal comma, in the kind's order (key, text).
+    QList<std::pair<QString, QString>> groupParameters(int index) const;
     // A group of the kind at the origin with parameters a designer starts from.
     static ConductorGroup startingGroup(const QString& kind);
     // The conductors as the plan draws them: the loose rows that read as numbers and every group's.
@@ -38,6 +47,8 @@ public:
     QString resultText() const;
     // The message line: the fault, or the results and verdicts.
     QStringList messages() const;
+    // R against Rдоп after a calculation with Rдоп typed: true when usable.
+    std::optional<bool> verdict() const;
 
     void setMapKind(MapKind kind) { mapKind_ = kind; }
     MapKind mapKind() const { return mapKind_; }

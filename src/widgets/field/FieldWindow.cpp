@@ -1,7 +1,10 @@
 #include "widgets/field/FieldWindow.h"
 
 #include "core/field/ConductorGroups.h"
+#include "report/FieldReport.h"
+#include "widgets/common/DialogService.h"
 #include "widgets/field/FieldPlanView.h"
+#include "widgets/report/ReportExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,7 +42,8 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
                                                     {u"h"_s, u"H, толщина верхнего слоя, м"_s},
                                                     {u"current"_s, u"Iз, А"_s},
                                                     {u"touchLimit"_s, u"Uпр доп, В"_s},
-                                                    {u"stepLimit"_s, u"Uш доп, В"_s}};
+                                                    {u"stepLimit"_s, u"Uш доп, В"_s},
+                                                    {u"permissible"_s, u"Rдоп, Ом"_s}};
     for (const auto& [key, label] : fields) {
         auto* edit = new QLineEdit;
         edit->setObjectName(u"Edit_"_s + key);
@@ -92,7 +97,10 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     auto* groupLayout = new QVBoxLayout(groupBox);
     groups_ = new QListWidget;
     groups_->setObjectName(u"listGroups"_s);
-    groupLayout->addWidget(groups_);
+    // The list and the selected group's parameters side by side: the window fits a 768-pixel screen.
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(groups_, 3);
+    groupLayout->addLayout(groupRow);
     auto* groupButtons = new QHBoxLayout;
     groupKind_ = new QComboBox;
     groupKind_->setObjectName(u"cmbGroupKind"_s);
@@ -102,10 +110,58 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     addGroup->setObjectName(u"btnAddGroup"_s);
     auto* removeGroup = new QPushButton(u"Удалить группу"_s);
     removeGroup->setObjectName(u"btnRemoveGroup"_s);
+    auto* copyGroup = new QPushButton(u"Копировать"_s);
+    copyGroup->setObjectName(u"btnCopyGroup"_s);
     groupButtons->addWidget(groupKind_, 1);
     groupButtons->addWidget(addGroup);
+    groupButtons->addWidget(copyGroup);
     groupButtons->addWidget(removeGroup);
     groupLayout->addLayout(groupButtons);
+    // The selected group's parameters, edited in place, and its shift on the plan.
+    groupParameters_ = new QTableWidget(0, 2);
+    groupParameters_->setObjectName(u"gridGroupParameters"_s);
+    groupParameters_->setHorizontalHeaderLabels({u"Параметр"_s, u"Значение"_s});
+    groupParameters_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    groupParameters_->verticalHeader()->hide();
+    groupRow->addWidget(groupParameters_, 2);
+    auto* moveRow = new QHBoxLayout;
+    groupDx_ = new QLineEdit(u"0"_s);
+    groupDx_->setObjectName(u"Edit_groupDx"_s);
+    groupDy_ = new QLineEdit(u"0"_s);
+    groupDy_->setObjectName(u"Edit_groupDy"_s);
+    auto* moveGroup = new QPushButton(u"Сдвинуть"_s);
+    moveGroup->setObjectName(u"btnMoveGroup"_s);
+    moveRow->addWidget(new QLabel(u"Сдвиг dx, м"_s));
+    moveRow->addWidget(groupDx_);
+    moveRow->addWidget(new QLabel(u"dy, м"_s));
+    moveRow->addWidget(groupDy_);
+    moveRow->addWidget(moveGroup);
+    groupLayout->addLayout(moveRow);
+    connect(groups_, &QListWidget::currentRowChanged, this, [this] { showGroupParameters(); });
+    connect(groupParameters_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (showing_ || column != 1)
+            return;
+        const int group = groups_->currentRow();
+        const QString fault = session_.setGroupParameter(group, groupParameters_->item(row, 0)->text(),
+                                                         groupParameters_->item(row, 1)->text());
+        showGroups(group);
+        showResult();
+        if (!fault.isEmpty())
+            order_->setPlainText(fault);
+    });
+    connect(copyGroup, &QPushButton::clicked, this, [this] {
+        session_.copyGroup(groups_->currentRow());
+        showSession();
+        groups_->setCurrentRow(groups_->count() - 1);
+    });
+    connect(moveGroup, &QPushButton::clicked, this, [this] {
+        const int group = groups_->currentRow();
+        const QString fault = session_.moveGroup(group, groupDx_->text(), groupDy_->text());
+        showGroups(group);
+        showResult();
+        if (!fault.isEmpty())
+            order_->setPlainText(fault);
+    });
     connect(addGroup, &QPushButton::clicked, this, [this] {
         session_.addGroup(field::FieldSession::startingGroup(groupKind_->currentData().toString()));
         showSession();
@@ -125,6 +181,21 @@ FieldWindow::FieldWindow(QWidget* parent) : QDialog(parent) {
     resultRow->addWidget(new QLabel(u"R, Ом"_s));
     resultRow->addWidget(result_, 1);
     resultRow->addWidget(calculate);
+    report_ = new QPushButton(u"Экспорт отчета в Microsoft Word"_s);
+    report_->setObjectName(u"btnReport"_s);
+    resultRow->addWidget(report_);
+    connect(report_, &QPushButton::clicked, this, [this] {
+        if (!session_.hasResult())
+            return;
+        const QString path = askReportPath(this, report_->text(), windowTitle() + u".docx"_s);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (writeFieldReport(session_.inputs(), session_.outcome(), path, &error))
+            announceReport(path);
+        else
+            dialogs().showMessage(error);
+    });
     order_ = new QPlainTextEdit;
     order_->setObjectName(u"Memo1"_s);
     order_->setReadOnly(true);
@@ -179,7 +250,7 @@ void FieldWindow::showSession() {
     }
     showing_ = false;
     showConductors();
-    showGroups();
+    showGroups(groups_->currentRow());
     showResult();
 }
 
@@ -197,21 +268,44 @@ void FieldWindow::showConductors() {
     showing_ = false;
 }
 
-void FieldWindow::showGroups() {
+void FieldWindow::showGroups(int current) {
+    const QSignalBlocker blocker(groups_);
     groups_->clear();
-    for (const field::ConductorGroup& g : session_.inputs().groups) {
-        QStringList parts;
-        for (const QString& key : field::groupKeys(g.kind))
-            if (g.values.contains(key))
-                parts << key + u" = "_s + QString::number(g.values.value(key)).replace(u'.', u',');
-        for (auto it = g.texts.begin(); it != g.texts.end(); ++it)
-            parts << it.key() + u": "_s + it.value();
-        groups_->addItem(field::groupKindName(g.kind) + u": "_s + parts.join(u", "_s));
-    }
+    for (const field::ConductorGroup& g : session_.inputs().groups)
+        groups_->addItem(field::describeGroup(g));
+    groups_->setCurrentRow(std::min(current, groups_->count() - 1));
+    showGroupParameters();
+}
+
+void FieldWindow::showGroupParameters() {
+    showing_ = true;
+    const QList<std::pair<QString, QString>> parameters = session_.groupParameters(groups_->currentRow());
+    groupParameters_->setRowCount(int(parameters.size()));
+    // The items are kept and refilled: this runs inside the edited item's own change signal.
+    for (int r = 0; r < parameters.size(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = groupParameters_->item(r, c);
+            if (!item) {
+                groupParameters_->setItem(r, c, item = new QTableWidgetItem);
+                if (c == 0)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            }
+            item->setText(c == 0 ? parameters[r].first : parameters[r].second);
+        }
+    showing_ = false;
 }
 
 void FieldWindow::showResult() {
     result_->setText(session_.resultText());
+    report_->setEnabled(session_.hasResult());
+    // As in the handbook calculators: the result's colour tells the verdict, its hint says it.
+    const std::optional<bool> verdict = session_.verdict();
+    result_->setStyleSheet(!verdict  ? QString()
+                           : *verdict ? u"QLineEdit { background: #d8f5d8; }"_s
+                                      : u"QLineEdit { background: #ffd8d8; }"_s);
+    result_->setToolTip(!verdict  ? QString()
+                        : *verdict ? u"R <= Rдоп.: заземляющее устройство можно использовать."_s
+                                   : u"R > Rдоп.: заземляющее устройство нельзя использовать."_s);
     QStringList lines = session_.messages();
     if (session_.hasResult())
         lines = session_.outcome().order + QStringList{QString()} + lines;

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace kz {
@@ -28,7 +29,9 @@ public:
 
 private:
     void showConductors();
-    void showGroups();
+    // The list of groups, current the one at that row (or the last), and its parameters.
+    void showGroups(int current);
+    void showGroupParameters();
     void showResult();
 
     field::FieldSession session_;
@@ -37,7 +40,11 @@ private:
     QTableWidget* conductors_;
     QListWidget* groups_;
     QComboBox* groupKind_;
+    QTableWidget* groupParameters_;
+    QLineEdit* groupDx_;
+    QLineEdit* groupDy_;
     QLineEdit* result_;
+    QPushButton* report_;
     QPlainTextEdit* order_;
     QComboBox* mapKind_;
     FieldPlanView* plan_;
