@@ -1,6 +1,7 @@
 #include "store/BoltFieldHistoryStore.h"
 
 #include "store/FileCheck.h"
+#include "store/PrivateConnection.h"
 #include "store/Schema.h"
 #include "core/common/NumberText.h"
 
@@ -28,31 +29,6 @@ QVariant bound(const FieldDef& field, const QString& text) {
     return double(*v);
 }
 
-// One connection per save, closed with it.
-class Connection {
-public:
-    explicit Connection(const QString& path) : name_(u"kz_histmk_%1"_s.arg(++counter())) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name_);
-        db.setDatabaseName(path);
-    }
-    ~Connection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    QString name_;
-};
-
 } // namespace
 
 bool saveBoltFieldSet(const QString& dataDir, const BoltFieldSet& set, QString* error) {
@@ -70,7 +46,7 @@ bool saveBoltFieldSet(const QString& dataDir, const BoltFieldSet& set, QString* 
             return false;
         }
 
-    Connection connection(masterPath);
+    PrivateConnection connection(masterPath, u"kz_histmk_"_s);
     QSqlDatabase db = connection.db();
     if (!db.open()) {
         *error = engineFailure(masterPath, db.lastError()).message;

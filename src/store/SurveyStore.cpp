@@ -1,6 +1,7 @@
 #include "store/SurveyStore.h"
 
 #include "store/FileCheck.h"
+#include "store/PrivateConnection.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -15,32 +16,6 @@ namespace kz {
 
 namespace {
 
-// One private connection per call, closed with it.
-class Connection {
-public:
-    explicit Connection(const QString& path) : name_(u"kz_survey_%1"_s.arg(++counter())) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-    }
-    ~Connection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    QString name_;
-};
-
 QString arrayText(soil::Array a) {
     return a == soil::Array::Wenner ? u"wenner"_s : u"schlumberger"_s;
 }
@@ -50,7 +25,7 @@ QString kindText(soil::ReadingKind k) {
 
 // The file's table, opened; the reason in error when it cannot be.
 struct Opened {
-    std::optional<Connection> connection;
+    std::optional<PrivateConnection> connection;
     QString path;
     QString table;
 };
@@ -62,7 +37,7 @@ bool openTable(const QString& dataDir, Opened& o, QString* error) {
         return false;
     }
     o.table = u"\""_s + def->sqlName() + u"\""_s;
-    o.connection.emplace(o.path);
+    o.connection.emplace(o.path, u"kz_survey_"_s, u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     QSqlDatabase db = o.connection->db();
     if (!db.open()) {
         *error = engineFailure(o.path, db.lastError()).message;
